@@ -10,8 +10,8 @@ CLANG_BUILD ?= build-clang
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox
 CLANG_PACKAGES = $(TEST_PACKAGES) clang
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev

@@ -22,11 +22,14 @@ ClientArea::ClientArea(FrameWidget* frame) : QWidget(frame), m_frame(frame)
     });
 }
 
-void ClientArea::MarkDirty(const QRect& rect)
+void ClientArea::MarkDirty(const QRect& deviceRect)
 {
-    if (rect.isEmpty())
+    if (deviceRect.isEmpty())
         return;
-    m_dirty |= rect;
+    const double scale = m_image.devicePixelRatio();
+    const QRectF logical(deviceRect.x() / scale, deviceRect.y() / scale, deviceRect.width() / scale,
+                         deviceRect.height() / scale);
+    m_dirty |= logical.toAlignedRect();
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
 }
@@ -37,22 +40,40 @@ void ClientArea::PaintIfPending()
     if (!m_paintPending)
         return;
     m_paintPending = false;
-    m_image.fill(Qt::white);
+    EraseImage();
     m_frame->Deliver(MessageKind::Paint, {});
     update();
 }
 
-void ClientArea::paintEvent(QPaintEvent* event)
+void ClientArea::EraseImage()
 {
-    PaintIfPending();
-    QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    m_image.fill(Qt::white);
+    m_textReach.Clear();
 }
 
-void ClientArea::resizeEvent(QResizeEvent*)
+void ClientArea::paintEvent(QPaintEvent* event)
 {
-    m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    // Moved to a screen of another pixel density: draw afresh at the new one.
+    if (m_image.devicePixelRatio() != devicePixelRatioF())
+        NewImage();
+    PaintIfPending();
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const double scale = m_image.devicePixelRatio();
+    painter.drawImage(QRectF(area), m_image,
+                      QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) { NewImage(); }
+
+// The image has the screen's device pixels, so texts are drawn at the screen's resolution;
+// a new image is erased and repainted.
+void ClientArea::NewImage()
+{
+    const double scale = devicePixelRatioF();
+    m_image = QImage(size() * scale, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(scale);
+    EraseImage();
     m_paintPending = true;
     update();
 }

@@ -1,6 +1,8 @@
 // The client area of a frame window and its backing image.
 #pragma once
 
+#include "raster_dc.h"
+
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -15,9 +17,11 @@ class ClientArea : public QWidget {
 public:
     explicit ClientArea(FrameWidget* frame);
 
+    // The picture in the screen's device pixels, with the screen's device pixel ratio.
     QImage& Image() { return m_image; }
-    // Shows the given part of the image on the screen at the next frame.
-    void MarkDirty(const QRect& rect);
+    TextReach& TextReachOfImage() { return m_textReach; }
+    // Shows the given part of the image, in device pixels, on the screen at the next frame.
+    void MarkDirty(const QRect& deviceRect);
     void PaintIfPending();
     // Tells the watcher, if any, of a text written on the area.
     void TextWritten(int x, int y, std::string_view text) const
@@ -34,7 +38,11 @@ protected:
 
 private:
     FrameWidget* m_frame;
+    void NewImage();
+    void EraseImage();
+
     QImage m_image;
+    TextReach m_textReach; // of the texts on the image since it was last erased
     bool m_paintPending = false;
     QRect m_dirty;
     QTimer m_frameTimer; // paces screen updates, so drawing never waits for the screen

@@ -6,15 +6,27 @@
 
 namespace {
 
+ClientArea* TargetArea(CWnd* window)
+{
+    return window != nullptr && window->Widget() != nullptr ? window->Widget()->Client() : nullptr;
+}
+
 QImage& TargetImage(CWnd* window)
 {
     static QImage nowhere; // a window that is gone: drawing lands nowhere
-    return window != nullptr && window->Widget() != nullptr ? window->Widget()->Client()->Image() : nowhere;
+    ClientArea* area = TargetArea(window);
+    return area != nullptr ? area->Image() : nowhere;
+}
+
+TextReach* TargetTextReach(CWnd* window)
+{
+    ClientArea* area = TargetArea(window);
+    return area != nullptr ? &area->TextReachOfImage() : nullptr;
 }
 
 } // namespace
 
-CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window)), m_window(window) {}
+CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextReach(window)), m_window(window) {}
 
 CClientDC::~CClientDC()
 {

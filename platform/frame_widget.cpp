@@ -8,9 +8,11 @@
 #include "periodic_timer.h"
 #include "window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace {
 // Windows reports a closed menu with these flags and no menu handle.
@@ -40,6 +42,45 @@ bool FrameWidget::Deliver(MessageKind kind, const MessageArgs& args)
         return true;
     CFrameWnd* owner = m_owner;
     return RunHandler(this, kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
+}
+
+void FrameWidget::CentreOnScreen()
+{
+    m_centred = true;
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect outer = frameGeometry();
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+}
+
+void FrameWidget::FitFrame()
+{
+    if (m_frameSettled || !isVisible())
+        return;
+    const QRect inner = geometry(), outer = frameGeometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (m_fittedMargins == margins)
+        return;
+    // Fitted once at showing; again, and for good, once a window manager's frame shows up
+    // (with none, as on a bare X server, the window is its own frame).
+    m_fittedMargins = margins;
+    m_frameSettled = !margins.isNull();
+    if (m_outerSize.isValid())
+        resize(m_outerSize.shrunkBy(margins));
+    if (m_centred)
+        CentreOnScreen();
+}
+
+// The window manager reports its frame with a move or a resize of the window.
+bool FrameWidget::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        FitFrame();
+    return handled;
 }
 
 void FrameWidget::BuildMenu(const MenuResource& menu)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFrameWnd;
@@ -26,10 +27,19 @@ public:
     // Runs the frame's handler for a message, if the frame is still there; false when it failed.
     bool Deliver(MessageKind kind, const MessageArgs& args);
 
+    // The size the window is to have with its frame, and whether it is to be centred on
+    // its screen. The frame is known only once the window manager has put it around the
+    // window, which can be well after showing: until then FitFrame applies both again
+    // whenever the frame changes.
+    void SetOuterSize(QSize outer) { m_outerSize = outer; }
+    void CentreOnScreen();
+    void FitFrame();
+
     void StartTimer(UINT_PTR id, int periodMs);
     bool StopTimer(UINT_PTR id);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -45,4 +55,8 @@ private:
     ClientArea* m_client;
     std::map<UINT_PTR, std::unique_ptr<PeriodicTimer>> m_timers;
     bool m_altAlone = false; // Alt is down and nothing else came since
+    QSize m_outerSize;
+    bool m_centred = false;
+    bool m_frameSettled = false; // a frame from the window manager has been fitted
+    std::optional<QMargins> m_fittedMargins;
 };

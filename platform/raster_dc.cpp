@@ -8,8 +8,25 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
-CRasterDC::CRasterDC(QImage& image) : m_image(image) {}
+int TextReach::Extend(int x, int y, int right)
+{
+    for (Line& line : m_lines) {
+        if (line.x == x && line.y == y) {
+            line.right = std::max(line.right, right);
+            return line.right;
+        }
+    }
+    m_lines.push_back({x, y, right});
+    return right;
+}
+
+CRasterDC::CRasterDC(QImage& image, TextReach* reach)
+    : m_image(image), m_reach(reach), m_scale(std::max(image.devicePixelRatio(), 1.0)),
+      m_penWidth(std::max(1, static_cast<int>(std::lround(m_scale))))
+{
+}
 
 CRasterDC::~CRasterDC() = default;
 
@@ -42,20 +59,37 @@ void CRasterDC::MarkDirty(const CRect& rect)
                     std::max(m_dirty.right, clipped.right), std::max(m_dirty.bottom, clipped.bottom));
 }
 
-// A one-pixel pen frame on the rectangle's own edge, the brush inside it: the figure
-// covers exactly left..right-1 by top..bottom-1 (a plain QPainter::drawRect would spill
-// one pixel further right and down).
+// Rectangles of one size are laid on one grid of whole device pixels, a size of s logical
+// pixels becoming floor(s * scale): squares drawn side by side (the cells of a board) then
+// come out all the same size with outlines all the same width, also at a scale such as
+// 1.5 where s * scale is no whole number. Rounding down keeps a picture from growing into
+// a text written just below or beside it. At scale 1 this is the identity.
+int CRasterDC::DeviceEdge(int logical, int size) const
+{
+    const auto deviceSize = std::max(1.0, std::floor(size * m_scale + 1e-9));
+    return static_cast<int>(std::lround(logical * deviceSize / size));
+}
+
+// A pen frame on the rectangle's own edge, the brush inside it: the figure covers exactly
+// left..right-1 by top..bottom-1 (a plain QPainter::drawRect would spill one pixel further
+// right and down). The one-pixel pen is as many device pixels wide as a logical pixel is.
 void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill)
 {
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return;
-    FillPixels(rect, outline);
-    FillPixels(CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1), fill);
-    MarkDirty(rect);
+    const int left = DeviceEdge(rect.left, rect.Width());
+    const int top = DeviceEdge(rect.top, rect.Height());
+    const CRect device(left, top, left + DeviceEdge(rect.Width(), rect.Width()),
+                       top + DeviceEdge(rect.Height(), rect.Height()));
+    FillPixels(device, outline);
+    FillPixels(CRect(device.left + m_penWidth, device.top + m_penWidth, device.right - m_penWidth,
+                     device.bottom - m_penWidth),
+               fill);
+    MarkDirty(device);
 }
 
-// Black text on an opaque white box as tall as a line and as wide as the text, every
-// blank counted at the font's blank width (Qt widens only the blanks between words).
+// Black text on an opaque white box as tall as a line, reaching as far as the text or,
+// with a TextReach, as the longest text written at the same place before.
 void CRasterDC::DrawText(int x, int y, std::string_view text)
 {
     if (!m_textPainter) {
@@ -64,14 +98,14 @@ void CRasterDC::DrawText(int x, int y, std::string_view text)
         m_textPainter->setPen(Qt::black);
     }
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFont& font = m_textPainter->font();
-    const QFontMetrics metrics(font);
-    qsizetype visible = qtext.size();
-    while (visible > 0 && qtext[visible - 1] == QLatin1Char(' '))
-        --visible;
-    const int blankWidth = metrics.horizontalAdvance(QLatin1Char(' ')) + qRound(font.wordSpacing());
-    const int width = metrics.horizontalAdvance(qtext.left(visible)) + static_cast<int>(qtext.size() - visible) * blankWidth;
-    const CRect box(x, y, x + width, y + metrics.height());
+    const QFontMetrics metrics = m_textPainter->fontMetrics();
+    // Ink may reach a little past the advance (a last glyph's overhang): the box covers it.
+    int right = x + std::max(metrics.horizontalAdvance(qtext), metrics.boundingRect(qtext).right() + 1);
+    if (m_reach != nullptr)
+        right = m_reach->Extend(x, y, right);
+    const CRect box(static_cast<int>(std::floor(x * m_scale)), static_cast<int>(std::floor(y * m_scale)),
+                    static_cast<int>(std::ceil(right * m_scale)),
+                    static_cast<int>(std::ceil((y + metrics.height()) * m_scale)));
     FillPixels(box, kWindowColour);
     m_textPainter->drawText(QPoint(x, y + metrics.ascent()), qtext);
     MarkDirty(box);

@@ -5,17 +5,38 @@
 #include "gdi.h"
 
 #include <memory>
+#include <vector>
 
 class QImage;
 class QPainter;
 
+// How far right the texts written at each position have reached since the image was
+// last erased. A shorter text written there later wipes out to that edge, so no tail of
+// a longer one stays beside it, whatever the font's blanks measure.
+class TextReach {
+public:
+    // The right edge to wipe to for a text at (x, y) that itself ends at `right`;
+    // remembers the larger of the two.
+    int Extend(int x, int y, int right);
+    void Clear() { m_lines.clear(); }
+
+private:
+    struct Line {
+        int x, y, right;
+    };
+    std::vector<Line> m_lines; // a handful of positions: a list beats a map
+};
+
 class CRasterDC : public CDC {
 public:
-    // The image must be 32-bit RGB and outlive the surface.
-    explicit CRasterDC(QImage& image);
+    // The image must be 32-bit RGB and outlive the surface; so must `reach`, if given.
+    // Coordinates are the image's logical pixels: an image with a device pixel ratio
+    // above 1 gets sharper text and wider outlines, not a blown-up picture.
+    explicit CRasterDC(QImage& image, TextReach* reach = nullptr);
     ~CRasterDC() override;
 
-    // Union of everything drawn so far, clipped to the image; empty when nothing was.
+    // Union of everything drawn so far in device pixels, clipped to the image; empty
+    // when nothing was.
     CRect DirtyRect() const { return m_dirty; }
 
 protected:
@@ -25,8 +46,13 @@ protected:
 private:
     void FillPixels(CRect rect, COLORREF colour);
     void MarkDirty(const CRect& rect);
+    // Where an edge of a rectangle `size` logical pixels long lands, in device pixels.
+    int DeviceEdge(int logical, int size) const;
 
     QImage& m_image;
+    TextReach* m_reach;
+    double m_scale;  // device pixels per logical pixel
+    int m_penWidth; // the one-pixel pen, in device pixels
     std::unique_ptr<QPainter> m_textPainter; // made on the first text only
     CRect m_dirty;
 };

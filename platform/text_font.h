@@ -3,6 +3,6 @@
 
 #include <QFont>
 
-// Fixed pitch with wide blanks, so that the trailing blanks of a status text cover at
-// least the letters they must paint out.
+// A narrow sans-serif face: the longest status text, written 400 pixels in, still
+// ends well inside the window, at a readable size and with the face's own blank width.
 QFont TextFont();

@@ -5,10 +5,6 @@
 #include "client_area.h"
 #include "frame_widget.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
 
 BOOL CWnd::ShowWindow(int)
 {
@@ -16,10 +12,7 @@ BOOL CWnd::ShowWindow(int)
         return 0;
     const bool wasVisible = m_widget->isVisible();
     m_widget->show();
-    // Only a shown window knows its frame: make the outer size the one asked for.
-    const QSize frameExtra = m_widget->frameGeometry().size() - m_widget->geometry().size();
-    if (!wasVisible && m_outerSize.cx > 0)
-        m_widget->resize(m_outerSize.cx - frameExtra.width(), m_outerSize.cy - frameExtra.height());
+    m_widget->FitFrame();
     return wasVisible ? 1 : 0;
 }
 
@@ -31,14 +24,8 @@ void CWnd::UpdateWindow()
 
 void CWnd::CenterWindow()
 {
-    if (m_widget == nullptr)
-        return;
-    const QScreen* screen = m_widget->screen() ? m_widget->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    QRect frame = m_widget->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    m_widget->move(frame.topLeft());
+    if (m_widget != nullptr)
+        m_widget->CentreOnScreen();
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
@@ -73,7 +60,7 @@ BOOL CFrameWnd::Create(const char*, const char* title, UINT, const CRect& rect, 
     m_widget = new FrameWidget(this, menu);
     m_widget->setWindowTitle(QString::fromUtf8(title));
     m_widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-    m_outerSize = {rect.Width(), rect.Height()};
+    m_widget->SetOuterSize(QSize(rect.Width(), rect.Height()));
     return 1;
 }
 

@@ -31,7 +31,6 @@ public:
 
 protected:
     FrameWidget* m_widget = nullptr;
-    CSize m_outerSize{}; // the size asked for, frame included
 };
 
 class CFrameWnd : public CWnd {

@@ -1,0 +1,95 @@
+// The window on a high-resolution screen (the suite runs this at QT_SCALE_FACTOR 2 and
+// 1.5): the client image has the screen's pixels, boards stay regular grids, and texts
+// are drawn at the screen's resolution rather than blown up.
+#include "solver_window_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+struct PixelRun {
+    QRgb colour;
+    int length;
+};
+
+// The runs of equal pixels along part of one image row.
+std::vector<PixelRun> RunsAlong(const QImage& image, int y, int from, int to)
+{
+    std::vector<PixelRun> runs;
+    for (int x = from; x < to; ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (!runs.empty() && runs.back().colour == pixel)
+            ++runs.back().length;
+        else
+            runs.push_back({pixel, 1});
+    }
+    return runs;
+}
+
+class HighDpiTest : public SolverWindowTest {
+protected:
+    double Scale() { return Client()->devicePixelRatioF(); }
+};
+
+TEST_F(HighDpiTest, ClientImageHasTheScreensPixels)
+{
+    ASSERT_GT(Scale(), 1.0) << "run with QT_SCALE_FACTOR above 1";
+    const QImage image = Pixels();
+    EXPECT_EQ(image.size(), (Client()->size() * Scale()));
+    EXPECT_EQ(image.devicePixelRatio(), Scale());
+}
+
+// The board of the position being expanded (35-pixel cells at (25, 55)): along its first
+// row, an outer outline, then for each of the five cells a fill of one width, with equal
+// double outlines between them.
+TEST_F(HighDpiTest, BoardCellsAndOutlinesAreEvenAtDevicePixels)
+{
+    PressRight(); // one search step draws the start layout at (25, 55)
+    const QImage image = Pixels();
+    const int pen = static_cast<int>(std::lround(Scale()));
+    const int cell = static_cast<int>(std::floor(35 * Scale()));
+    const int y = static_cast<int>((55 + 17) * Scale());
+    const int from = static_cast<int>(20 * Scale()), to = static_cast<int>(205 * Scale());
+    std::vector<PixelRun> runs = RunsAlong(image, y, from, to);
+    ASSERT_GE(runs.size(), 13u);
+    ASSERT_EQ(runs.front().colour, kWhite);
+    ASSERT_EQ(runs.back().colour, kWhite);
+    runs = std::vector<PixelRun>(runs.begin() + 1, runs.end() - 1);
+    // outline, fill, double outline, fill, ..., fill, outline: the start layout's first
+    // row holds no empty (black) cell, so every black run is an outline.
+    ASSERT_EQ(runs.size(), 11u);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool outline = i % 2 == 0;
+        const bool outer = i == 0 || i + 1 == runs.size();
+        EXPECT_EQ(runs[i].colour == kBlack, outline) << "run " << i;
+        EXPECT_EQ(runs[i].length, outline ? (outer ? pen : 2 * pen) : cell - 2 * pen) << "run " << i;
+    }
+}
+
+// Glyphs drawn at the device resolution have detail finer than a logical pixel: some
+// aligned block of scale x scale device pixels in the text is not one colour.
+TEST_F(HighDpiTest, TextIsDrawnAtTheDeviceResolution)
+{
+    const QImage image = Pixels();
+    const int block = static_cast<int>(std::lround(Scale()));
+    const QRect text(static_cast<int>(400 * Scale()), static_cast<int>(300 * Scale()),
+                     static_cast<int>(150 * Scale()), static_cast<int>(14 * Scale()));
+    int inked = 0, detailed = 0;
+    for (int y = text.top(); y + block <= text.bottom(); y += block) {
+        for (int x = text.left(); x + block <= text.right(); x += block) {
+            bool uniform = true;
+            for (int dy = 0; dy < block; ++dy)
+                for (int dx = 0; dx < block; ++dx)
+                    uniform = uniform && image.pixel(x + dx, y + dy) == image.pixel(x, y);
+            inked += image.pixel(x, y) != kWhite ? 1 : 0;
+            detailed += uniform ? 0 : 1;
+        }
+    }
+    ASSERT_GT(inked, 50) << "no text at (400, 300)";
+    EXPECT_GT(detailed, inked / 4);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The built program under a real X server with a window manager (Openbox): the frame it
+# gets is 620 x 450 with the decorations, centred on the screen, and F10 opens File, which
+# halts the search and rewrites the status line.
+set -euo pipefail
+program=$(realpath "$1")
+
+fail() { echo "window manager test: $*" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
+unset QT_QPA_PLATFORM
+
+app="" wm=""
+workdir=$(mktemp -d)
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+within() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+export HOME="$workdir" # Openbox keeps its session files there
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+within 30 wm_running || fail "Openbox did not start: $(cat "$workdir/openbox.log")"
+
+cd "$workdir"
+"$program" &
+app=$!
+wid=""
+find_window() { wid=$(xdotool search --onlyvisible --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true); [ -n "$wid" ]; }
+within 60 find_window || fail "no window titled 'Puzzle Solver'"
+
+# The frame is the window manager's window around the program's.
+frame_geometry() {
+  local frame
+  frame=$(xwininfo -children -id "$wid" | awk '/Parent window id/ {print $4}')
+  xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                              /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+placed() {
+  read -r x y w h < <(frame_geometry)
+  [ "$w" -eq 620 ] && [ "$h" -eq 450 ] || return 1
+  local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h)) # twice the offset of the centres
+  [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
+}
+within 20 placed || fail "frame at $(frame_geometry) (x y width height), wanted 620 x 450 centred on ${screen_w}x${screen_h}"
+
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
+before=$(xwd -id "$wid" -silent | md5sum)
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" F10
+within 20 menu_open || fail "F10 did not open the File menu"
+changed() { [ "$(xwd -id "$wid" -silent | md5sum)" != "$before" ]; }
+within 20 changed || fail "opening the menu did not rewrite the status text"
+
+xdotool key Escape
+xdotool key --window "$wid" F10
+within 20 menu_open || fail "F10 did not open the File menu a second time"
+xdotool key x # E&xit
+program_gone() { ! kill -0 "$app" 2>/dev/null; }
+within 20 program_gone || fail "the program did not exit through File > Exit"
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+echo "window manager test passed"

@@ -1,0 +1,191 @@
+// The texts on the raster surface: every one fits the window, each wipes out whatever a
+// text at the same place left before, and nothing else is painted over.
+#include "solver_window_fixture.h"
+
+#include "raster_dc.h"
+#include "text_font.h"
+
+#include <QFontInfo>
+#include <QPainter>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+std::string Formatted(const char* format, int number)
+{
+    CString text;
+    text.Format(format, number);
+    return text.str();
+}
+
+struct Placed {
+    int x, y;
+    std::string text;
+};
+
+// Every text the program writes, at its place, with the numbers it can show.
+std::vector<Placed> EveryText()
+{
+    std::vector<Placed> all;
+    for (const char* status : {kTextContinueSolving, kTextChooseShowSolution, kTextSolving, kTextShowingSolution,
+                               kTextSearchStopped, kTextDisplayStopped, kTextSolved, kTextFileSaved,
+                               kTextFileNotSaved, kTextFileRetrieved, kTextFileNotRetrieved})
+        all.push_back({kStatusX, kStatusY, status});
+    for (const char* message :
+         {"solfile.puz could not be opened.", "Puzzle was solved by program", "solfile.puz wasn't opened for read."})
+        all.push_back({100, 300, message});
+    for (int n : {-1, 0, 9, 116, 199})
+        all.push_back({200, 300, Formatted("Uploaded Length = %d", n)});
+    for (int n : {116, 199})
+        all.push_back({kResultX, kResultY, Formatted(kFormatSteps, n)});
+    for (int n : {1, 9, 10, 24004, 40099})
+        all.push_back({kCounterX, kCounterY, Formatted(kFormatExpanded, n)});
+    for (int n : {0, 9, 10, 116, 199}) {
+        all.push_back({kStepNumberX, kStepNumberY, Formatted(kFormatStepNumber, n)});
+        all.push_back({kStepNumberX, kStepNumberY, Formatted("Solution Step Number %d", n)});
+    }
+    return all;
+}
+
+QImage WhiteImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+// Smallest rectangle holding every pixel that is not white.
+QRect Ink(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(TextFontTest, IsTheNarrowSansAtAReadableSize)
+{
+    const QFontInfo face(TextFont());
+    EXPECT_EQ(face.family(), QStringLiteral("Liberation Sans Narrow")) << "a fallback face would not fit";
+    EXPECT_GE(face.pixelSize(), 11);
+    EXPECT_FALSE(face.fixedPitch());
+}
+
+// Drawn by the surface, a text has exactly the pixels the face itself gives it: blanks
+// inside it are the face's own width, not widened.
+TEST(TextFontTest, BlanksHaveTheFacesOwnWidth)
+{
+    const QString text = QStringLiteral("Number of steps = 116");
+    QImage surface = WhiteImage({300, 40});
+    {
+        CRasterDC dc(surface);
+        dc.TextOut(10, 10, text.toStdString().c_str());
+    }
+    QImage plain = WhiteImage({300, 40});
+    {
+        QPainter painter(&plain);
+        painter.setFont(TextFont());
+        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), text);
+    }
+    EXPECT_EQ(surface, plain);
+}
+
+class WindowTextTest : public SolverWindowTest {};
+
+// In the window as it opens, every text ends well inside the client area.
+TEST_F(WindowTextTest, EveryTextEndsInsideTheClientArea)
+{
+    const QSize client = Client()->size();
+    ASSERT_GE(client.width(), 600);
+    constexpr int kMargin = 16;
+    for (const Placed& placed : EveryText()) {
+        QImage image = WhiteImage(client);
+        {
+            CRasterDC dc(image);
+            dc.TextOut(placed.x, placed.y, placed.text.c_str());
+        }
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isEmpty()) << placed.text;
+        EXPECT_LE(ink.right(), client.width() - kMargin) << "\"" << placed.text << "\"";
+        EXPECT_LE(ink.bottom(), client.height() - kMargin) << "\"" << placed.text << "\"";
+    }
+}
+
+// For every ordered pair of texts written at one place, the second leaves exactly the
+// pixels it would leave on a blank window.
+TEST(TextWipeTest, EachTextWipesOutAnyTextWrittenAtItsPlaceBefore)
+{
+    const std::vector<Placed> all = EveryText();
+    int pairs = 0;
+    for (const Placed& first : all) {
+        for (const Placed& second : all) {
+            if (first.x != second.x || first.y != second.y || &first == &second)
+                continue;
+            QImage both = WhiteImage({640, 400});
+            TextReach reach;
+            {
+                CRasterDC dc(both, &reach);
+                dc.TextOut(first.x, first.y, first.text.c_str());
+            }
+            {
+                CRasterDC dc(both, &reach); // a later handler, a new surface
+                dc.TextOut(second.x, second.y, second.text.c_str());
+            }
+            QImage alone = WhiteImage({640, 400});
+            {
+                CRasterDC dc(alone);
+                dc.TextOut(second.x, second.y, second.text.c_str());
+            }
+            ++pairs;
+            ASSERT_EQ(both, alone) << "\"" << second.text << "\" over \"" << first.text << "\"";
+        }
+    }
+    EXPECT_GT(pairs, 200);
+}
+
+// Wiping reaches only as far as texts went: every pixel that a run of texts changes on a
+// window full of boards lies inside a line one of those texts covers by itself.
+TEST_F(WindowTextTest, WipingPaintsOverNothingButTheTextLines)
+{
+    PressRight(); // one search step: the boards at (110, 5), (25, 55) and the row at y = 200
+    FinishSearch();
+    PressRight(); // a board of the solution at (10, 250)
+    const QImage boards = Pixels();
+    ASSERT_NE(Ink(boards), QRect());
+
+    QRegion lines;
+    {
+        CClientDC dc(frame);
+        for (const Placed& placed : EveryText()) {
+            QImage alone = WhiteImage(boards.size());
+            CRasterDC measure(alone);
+            measure.TextOut(placed.x, placed.y, placed.text.c_str());
+            const CRect box = measure.DirtyRect();
+            lines |= QRect(box.left, box.top, box.Width(), box.Height());
+            dc.TextOut(placed.x, placed.y, placed.text.c_str());
+        }
+        // Short texts last, so that each of them wipes out to a longer one's edge.
+        for (const Placed& placed : EveryText())
+            if (placed.text.find_first_of("0123456789") != std::string::npos)
+                dc.TextOut(placed.x, placed.y, placed.text.c_str());
+    }
+    const QImage after = Pixels();
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == boards.pixel(x, y))
+                continue;
+            ++changed;
+            ASSERT_TRUE(lines.contains(QPoint(x, y))) << "painted over at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+} // namespace
