@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two commands matter: `make run` opens the program, `make test` passes the suite.
 # Each installs the Debian packages it needs first (as root; otherwise it says how).
 
@@ -10,13 +11,16 @@ CLANG_BUILD ?= build-clang
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation librsvg2-bin qt6-wayland
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
+                desktop-file-utils appstream file man-db
+DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
+CHECK_PACKAGES = $(DEB_PACKAGES) lintian desktop-file-utils appstream mmdebstrap xvfb xauth xdotool x11-utils
 CLANG_PACKAGES = $(TEST_PACKAGES) clang
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all run test test-clang sanitize bench fuzz deps deps-run deps-test deps-clang deps-bench deps-fuzz clean
+.PHONY: all run test test-clang sanitize bench fuzz deb package-check deps deps-run deps-deb deps-check deps-test deps-clang deps-bench deps-fuzz clean
 
 all: test
 
@@ -33,6 +37,10 @@ deps-bench:
 	@./tools/ensure-packages $(BENCH_PACKAGES)
 deps-fuzz:
 	@./tools/ensure-packages $(FUZZ_PACKAGES)
+deps-deb:
+	@./tools/ensure-packages $(DEB_PACKAGES)
+deps-check:
+	@./tools/ensure-packages $(CHECK_PACKAGES)
 
 run: deps-run
 	cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=OFF
@@ -75,5 +83,15 @@ fuzz: deps-fuzz
 	  $(FUZZ_BUILD)/tests/solution_file_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 $$corpus; \
 	  status=$$?; rm -rf $$corpus; exit $$status
 
+# The Debian package, built with Debian's hardening flags; the last line printed is its path.
+DEB_BUILD ?= build-deb
+deb: deps-deb
+	@./tools/make-deb $(DEB_BUILD)
+
+# The package end to end: lintian and the validators, then installed with apt into a fresh
+# Debian 12 root and run there. Takes minutes and needs root; not part of CI.
+package-check: deps-check
+	@./tools/package-check $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(DEB_BUILD)

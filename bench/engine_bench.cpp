@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine speed and memory: the whole search, one step with its drawings, and the
 // heap the engine holds once the search has stored every position it needs.
 #include "board_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole search driven by the real 1 ms timer, from Start to "Puzzle Solved!",
 // in the real window: wall time, ticks per second and the slowest ticks' handler time.
 #include "solver_app.h"

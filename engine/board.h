@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One position of the 5x4 tray and the heap record that stores it in the search.
 #pragma once
 

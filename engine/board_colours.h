@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's eight brush colours, in the order the engine declares its brushes,
 // and which cell code paints with which.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine lifecycle, the search step, the end test and the solution path.
 #include "board_search.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search engine: every stored position in creation order (the breadth-first
 // queue) and in board order (the index of repeats), the limits, one expansion per
 // Step, and the rebuilt solution path.

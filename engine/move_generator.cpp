@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move generator: from each empty cell, look at its four neighbours and slide the
 // block there into it. Slot = (0 for the first empty cell, 4 for the second) + side.
 #include "board_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index of stored positions: every node again in board order (m_sorted), and a
 // hash table of the same nodes that tells at once whether a position is stored.
 #include "board_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solution file: the path's Boards, start first, 20 bytes each, nothing else.
 #include "board_search.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: the one application object, made at static
 // initialisation, runs.
 #include "application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the program's entry into the message loop.
 #include "application.h"
 
@@ -5,6 +6,8 @@
 #include "window.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 
 #include <csignal>
 #include <cstdio>
@@ -39,6 +42,22 @@ void CWinApp::OnAppExit()
 namespace {
 
 // Qt aborts when it cannot reach a display; say so plainly instead.
+// The name, version, desktop entry and icon the desktop knows the program by: the X11
+// WM_CLASS and the Wayland app_id then lead the shell to the program's menu entry.
+void TellTheDesktopWhoWeAre()
+{
+    QCoreApplication::setApplicationName(QStringLiteral(PUZZLE_PROGRAM_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PUZZLE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PUZZLE_APP_ID));
+    QIcon icon;
+    for (QDirIterator sizes(QStringLiteral(":/icons"), QDirIterator::Subdirectories); sizes.hasNext();)
+        if (const QString file = sizes.next(); file.endsWith(QLatin1String(".png")))
+            icon.addFile(file);
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral(PUZZLE_APP_ID));
+    QApplication::setWindowIcon(icon);
+}
+
 bool DisplayAvailable()
 {
     const auto set = [](const char* name) {
@@ -62,6 +81,7 @@ int CWinApp::Run()
     // Past a file-size limit a write should fail and be reported, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication toolkit(argc, argv);
+    TellTheDesktopWhoWeAre();
     // The loop ends with the main window, not with the last window of any kind.
     QApplication::setQuitOnLastWindowClosed(false);
     InitInstance();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: one per program, it runs the message loop until the
 // main window is gone and handles the Exit command.
 #pragma once

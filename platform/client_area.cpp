@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The client area's backing store: what handlers draw stays in an image, shown on the
 // screen at the screen's pace.
 #include "client_area.h"
 
+#include "dispatch.h"
 #include "frame_widget.h"
 
 #include <QMouseEvent>
@@ -57,11 +59,15 @@ void ClientArea::paintEvent(QPaintEvent* event)
     if (m_image.devicePixelRatio() != devicePixelRatioF())
         NewImage();
     PaintIfPending();
-    QPainter painter(this);
-    const QRect area = event->rect();
-    const double scale = m_image.devicePixelRatio();
-    painter.drawImage(QRectF(area), m_image,
-                      QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+    // Copying to the screen takes memory too; running out there is told like a handler's
+    // failure, and the next frame tries again.
+    RunHandler(this, MessageKind::Paint, [&] {
+        QPainter painter(this);
+        const QRect area = event->rect();
+        const double scale = m_image.devicePixelRatio();
+        painter.drawImage(QRectF(area), m_image,
+                          QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+    });
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) { NewImage(); }

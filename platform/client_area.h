@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area of a frame window and its backing image.
 #pragma once
 

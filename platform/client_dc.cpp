@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surfaces that draw on a window's client area for the length of one handler.
 #include "client_dc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces that draw on a window's client area. Implemented on Qt; this header holds no Qt.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where handlers run and their failures are caught and told to the user.
 #include "dispatch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where handlers run: a failure that leaves a handler (a file error,
 // memory running out) ends only that handler and is told to the user in plain words.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures the platform raises. Handlers never catch them: the message dispatch
 // does, once, and tells the user.
 #pragma once

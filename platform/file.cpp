@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on POSIX calls: reads that never wait, and saves that replace a file only the way
 // it can be replaced unchanged.
 #include "file.h"

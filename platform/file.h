@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files. Open reports failure by its result; Read, Write, GetLength and Close raise
 // CFileException, which the message dispatch reports to the user.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt window behind a frame: its menu bar built from the menu resource, its client
 // area, and its timers; every message goes to the frame's handlers through the dispatch.
 #include "frame_widget.h"

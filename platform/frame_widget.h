@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt window behind a frame: menu bar, client area and timers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device-independent half of the drawing surface: brush selection and call routing.
 #include "gdi.h"
 

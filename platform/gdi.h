@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing surface, brushes, rectangles and strings: the part of the window layer
 // that the engine draws through. Plain C++, so the engine builds without Qt.
 #pragma once

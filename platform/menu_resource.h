@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu template: the data a frame window turns into its menu bar.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookup in the message tables and routing to the handler found.
 #include "message_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routing of window messages and commands to handlers through a declarative table
 // per class, each table chained to its base class's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window timers on a kernel periodic timer, read on the user-interface thread.
 #include "periodic_timer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window timer: ticks delivered one at a time on the user-interface thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image-backed drawing surface with exact device-context pixel rules.
 #include "raster_dc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface that paints into an image: the window's client area and
 // the pixel tests draw through the same code.
 #pragma once

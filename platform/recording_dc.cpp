@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Log-keeping drawing surface.
 #include "recording_dc.h"
 

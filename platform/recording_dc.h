@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface that keeps a log of what was drawn instead of pixels:
 // tests read the log, benchmarks use it with logging off as a surface that discards.
 #pragma once

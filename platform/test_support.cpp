@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seams that only tests and benchmarks use.
 #include "test_support.h"
 

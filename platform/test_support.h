@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seams that only tests and benchmarks use: a window's Qt widgets, its client
 // image, the texts written on it, the failures reported, the time each handler takes,
 // and the brush a surface holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one font of every text the program writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame windows on Qt Widgets: showing, placing, timers, command routing, self-deletion.
 #include "window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the frame window with its menu and timers. Implemented on Qt Widgets; this
 // header holds no Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent check of moves, written from the blocks' shapes rather than from
 // the generator's per-side rules: a Board is parsed into blocks, and two Boards are
 // one move apart when exactly one block differs and it stands one cell away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board renderer's pixels, on the image-backed surface the window uses.
 #include "engine_test_access.h"
 
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -142,6 +146,35 @@ TEST(BoardRendererTest, BrushColoursAreTheListedColourRefs)
 {
     EXPECT_EQ(kBrushColours.front(), 65535u);
     EXPECT_EQ(kBrushColours.back(), 3289650u);
+}
+
+// The program's icon is its own picture: the SVG, drawn one unit to a pixel, shows the
+// start layout exactly as the renderer draws it with 35-pixel squares.
+TEST(BoardRendererTest, IconIsTheStartLayoutAsDrawn)
+{
+    const std::string png = ::testing::TempDir() + "icon-175.png";
+    const std::string command = std::string(RSVG_CONVERT) + " --width 175 --height 175 --output " + png + " " + ICON_SVG;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const QImage icon = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(175, 175));
+
+    auto search = MakeEngine();
+    QImage drawn = WhiteImage();
+    {
+        CRasterDC dc(drawn);
+        search->DrawBoard(0, 0, 35, kStart, &dc);
+    }
+    constexpr int kTop = 17; // the picture is 140 high, centred in the square
+    for (int y = 0; y < 175; ++y) {
+        for (int x = 0; x < 175; ++x) {
+            const bool inside = y >= kTop && y < kTop + 140;
+            if (inside) {
+                ASSERT_EQ(icon.pixel(x, y), drawn.pixel(x, y - kTop)) << x << "," << y;
+            } else {
+                ASSERT_EQ(qAlpha(icon.pixel(x, y)), 0) << x << "," << y;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board records: start layout, goal test, copies that touch only the cells.
 #include "engine_test_access.h"
 

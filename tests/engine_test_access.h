@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reaches into the engine's arrays where a test must set up states that the
 // built-in layout never reaches (a nearly full store, an empty queue).
 #pragma once

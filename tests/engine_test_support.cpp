@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine_test_access.h"
 
 #include "recording_dc.h"

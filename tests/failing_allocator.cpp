@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replaces the global operator new and delete of the test program with ones that can be
 // told to fail, so tests can run the program out of memory at a chosen point.
 #include "failing_allocator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes operator new fail on demand on the calling thread, as it does when memory runs out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Save and File > Open in the real window: texts, fields, menu states, and
 // every kind of file a user can leave under the name.
 #include "solver_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry for tests that need the toolkit: headless on Qt's offscreen platform.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a high-resolution screen (the suite runs this at QT_SCALE_FACTOR 2 and
 // 1.5): the client image has the screen's pixels, boards stay regular grids, and texts
 // are drawn at the screen's resolution rather than blown up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move generator: which positions it stores, in which slots, in which order.
 #include "engine_test_access.h"
 

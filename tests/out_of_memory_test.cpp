@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory that runs out during the search and during Save: the handler in progress ends,
 // the user is told once, the program goes on, and works again once memory is back.
 #include "failing_allocator.h"
@@ -22,6 +23,7 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
     {
         // The next allocation of a node's size fails: mostly a new node, sometimes the
         // painter for the counter's text when a tick finds no new position first.
+        Client()->setUpdatesEnabled(false); // only the search is to meet the failure, not a paint
         failing_allocator::Scope noNode(sizeof(BoardNode));
         ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() > failuresBefore; }, 5000));
         stoppedAt = Search().Head();
@@ -30,6 +32,7 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
         EXPECT_EQ(ReportedFailureCount(), failuresBefore + 1);
         EXPECT_EQ(Search().Head(), stoppedAt);
     }
+    Client()->setUpdatesEnabled(true);
     EXPECT_NE(LastReportedFailure().find("ran out of memory"), std::string::npos) << LastReportedFailure();
     EXPECT_EQ(VisibleFailureBoxes(), 1);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that catches failures: a handler that fails ends, the user is told
 // in plain words, and the program goes on.
 #include "application.h"

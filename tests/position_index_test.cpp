@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board order, lookup and sorted insertion.
 #include "engine_test_access.h"
 

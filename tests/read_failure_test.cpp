@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads that fail or come up short after the file was opened. This binary is linked
 // with --wrap=read, so the file layer's read() goes through __wrap_read below.
 #include "solver_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save in the setups users meet: shared and foreign folders, other users' files, hard
 // and symbolic links, read-only files, a full disk, a file-size limit. The user's side runs
 // in a child process that drops to the unprivileged user `nobody`; setting a case up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a test in a fresh empty directory, since the solution file lives in the
 // current one; the directory goes when the test ends.
 #pragma once

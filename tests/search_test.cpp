@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search engine: the whole search from the built-in layout, its path, its
 // invariants, Reset, the drawing of a step and the node limits.
 #include "engine_test_access.h"

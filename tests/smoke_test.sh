@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the built program under a real X server (tools/with-xvfb provides one): finds its
 # window by title, starts and stops the search with real mouse presses, and leaves through
 # File > Exit.

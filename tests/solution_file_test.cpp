@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading the solution path: the format, what replaces what, and what a
 // second copy of the program sees while the first one saves.
 #include "engine_test_access.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real main window, shown headless, with every text written on it recorded.
 #pragma once
 

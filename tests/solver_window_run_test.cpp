@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs on the real timers: the search at 1 ms a tick, the replay at 200 ms.
 #include "solver_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven through real events: states, texts, menu, mouse, paint.
 #include "solver_window_fixture.h"
 

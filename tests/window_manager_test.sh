@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program under a real X server with a window manager (Openbox): the frame it
 # gets is 620 x 450 with the decorations, centred on the screen, and F10 opens File, which
 # halts the search and rewrites the status line.

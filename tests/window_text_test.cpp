@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts on the raster surface: every one fits the window, each wipes out whatever a
 // text at the same place left before, and nothing else is painted over.
 #include "solver_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a Board as a grid of coloured squares, turned on its side: Board row i is
 // picture column i, Board column j is picture row j.
 #include "board_search.h"

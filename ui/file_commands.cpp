@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Save and File > Open: the solution path to and from "solfile.puz".
 #include "solver_frame.h"
 

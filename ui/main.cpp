@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one application object.
 #include "solver_app.h"
 

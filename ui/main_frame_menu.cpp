@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar of the main window: File, Options, About. Captions as the program
 // has always shown them.
 #include "main_frame_menu.h"

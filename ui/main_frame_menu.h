@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu resource.
 #pragma once
 

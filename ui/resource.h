@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resource, command and timer identifiers.
 #pragma once
 

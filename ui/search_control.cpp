@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the search and the replay: Start, Stop, Step, Show Solution, Reset, the
 // mouse buttons, the timer tick, and the halt on any use of the menu.
 #include "solver_frame.h"

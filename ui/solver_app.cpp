@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver_app.h"
 
 #include "solver_frame.h"

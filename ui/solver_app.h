@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application: creates, shows and paints the main window.
 #pragma once
 

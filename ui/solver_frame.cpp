@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: creation, command table, menu item states and repaint.
 #include "solver_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: embeds the search engine, routes the menu, the mouse and the two
 // timers to the handlers that run the search and replay its solution.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the window writes and where. Status texts share one place and end in
 // blanks that paint out the tail of a longer text written there before.
 #pragma once

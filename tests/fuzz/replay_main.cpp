@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays a fuzz corpus through the fuzz target without libFuzzer: every file of the
 // folders (or the files) named on the command line, once.
 #include <cstdint>

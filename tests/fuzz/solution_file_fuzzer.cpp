@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes as "solfile.puz", opened by a fresh engine, and every step
 // it loaded drawn on an image-backed surface.
 #include "board_search.h"
