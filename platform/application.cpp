@@ -2,6 +2,8 @@
 // The application object and the program's entry into the message loop.
 #include "application.h"
 
+#include "display_choice.h"
+
 #include "frame_widget.h"
 #include "window.h"
 
@@ -12,6 +14,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -41,7 +46,6 @@ void CWinApp::OnAppExit()
 
 namespace {
 
-// Qt aborts when it cannot reach a display; say so plainly instead.
 // The name, version, desktop entry and icon the desktop knows the program by: the X11
 // WM_CLASS and the Wayland app_id then lead the shell to the program's menu entry.
 void TellTheDesktopWhoWeAre()
@@ -58,29 +62,29 @@ void TellTheDesktopWhoWeAre()
     QApplication::setWindowIcon(icon);
 }
 
-bool DisplayAvailable()
-{
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
 int CWinApp::Run()
 {
-    if (!DisplayAvailable()) {
-        std::fprintf(stderr, "Puzzle Solver needs a graphical display, and none was found (DISPLAY is not set).\n");
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s\n", display.problem.c_str());
         return 1;
     }
-    int argc = 1;
-    char name[] = "puzzle-solver";
-    char* argv[] = {name, nullptr};
+    // The program takes no arguments of its own; the platform choice goes to Qt this way.
+    char name[] = PUZZLE_PROGRAM_NAME;
+    char platformOption[] = "-platform";
+    std::string platforms = display.platforms;
+    std::vector<char*> argv{name};
+    if (!platforms.empty())
+        argv.insert(argv.end(), {platformOption, platforms.data()});
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
     // Past a file-size limit a write should fail and be reported, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication toolkit(argc, argv);
+    std::optional<QuietStartup> quiet(std::in_place, display.where);
+    QApplication toolkit(argc, argv.data());
+    quiet.reset();
     TellTheDesktopWhoWeAre();
     // The loop ends with the main window, not with the last window of any kind.
     QApplication::setQuitOnLastWindowClosed(false);
