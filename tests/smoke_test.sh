@@ -37,6 +37,9 @@ wid=""
 find_window() { wid=$(xdotool search --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true); [ -n "$wid" ]; }
 within 60 find_window || fail "no window titled 'Puzzle Solver'"
 sleep 0.5
+# The shell matches the window to the desktop entry (StartupWMClass=puzzle-solver) by it.
+class=$(xprop -id "$wid" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "puzzle-solver", "puzzle-solver"' ] || fail "window class: $class"
 
 picture() { xwd -id "$wid" -silent | md5sum; }
 window_changes() { local first; first=$(picture); sleep 0.3; [ "$first" != "$(picture)" ]; }

@@ -29,6 +29,7 @@ namespace {
 
 struct Seen {
     std::string platform;
+    std::string appId, version; // what the compositor is told
     bool mapped = false;
     bool solved = false;
     int replayedBoards = 0;
@@ -79,6 +80,8 @@ void Drive()
     QMainWindow* window = FrameWindowOf(frame);
     SetTextHook(frame, [](int, int, std::string_view text) { seen.texts.emplace_back(text); });
     seen.platform = QGuiApplication::platformName().toStdString();
+    seen.appId = QGuiApplication::desktopFileName().toStdString();
+    seen.version = QCoreApplication::applicationVersion().toStdString();
     seen.mapped = WaitFor([window] { return window->windowHandle()->isExposed(); }, 10000);
 
     if (ChooseFromFile(window, QStringLiteral("Start")))
@@ -101,6 +104,8 @@ TEST(WaylandSessionTest, SearchReplayAndExitOnTheCompositor)
     const int status = app.Run();
 
     EXPECT_EQ(seen.platform, "wayland");
+    EXPECT_EQ(seen.appId, PUZZLE_APP_ID); // the app_id names the desktop entry
+    EXPECT_EQ(seen.version, PUZZLE_VERSION);
     EXPECT_TRUE(seen.mapped) << "the window was never exposed";
     EXPECT_TRUE(seen.solved) << "the search did not reach the goal";
     EXPECT_TRUE(Wrote("Num = 24004     "));
