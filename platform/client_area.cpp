@@ -65,8 +65,11 @@ void ClientArea::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         const QRect area = event->rect();
         const double scale = m_image.devicePixelRatio();
-        painter.drawImage(QRectF(area), m_image,
-                          QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+        // A point and a source rectangle: the image's pixels go to the screen's one to one,
+        // a plain copy rather than a scaling, whatever the ratio.
+        painter.drawImage(area.topLeft(), m_image,
+                          QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
+                              .toAlignedRect());
     });
 }
 

@@ -38,10 +38,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    FrameWidget* m_frame;
     void NewImage();
     void EraseImage();
 
+    FrameWidget* m_frame;
     QImage m_image;
     TextReach m_textReach; // of the texts on the image since it was last erased
     bool m_paintPending = false;

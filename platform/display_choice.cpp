@@ -5,7 +5,6 @@
 #include <QLibraryInfo>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -32,16 +31,15 @@ bool WaylandPluginInstalled()
     return false;
 }
 
-std::string g_where;        // for the fatal handler, which takes no context
+std::string g_failureLine; // for the handler, which takes no context
 QtMessageHandler g_previous = nullptr;
 
 void HandleStartupMessage(QtMsgType type, const QMessageLogContext&, const QString&)
 {
     if (type != QtFatalMsg)
         return; // held back: the one line below says what matters
-    const std::string line = "Puzzle Solver could not open its window on " + g_where + ".\n";
-    // Qt would abort next; only async-signal-safe calls from here.
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    // Qt would abort right after this; the line was made beforehand, nothing is allocated.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, g_failureLine.data(), g_failureLine.size());
     _exit(1);
 }
 
@@ -72,7 +70,7 @@ DisplayChoice ChooseDisplay()
 
 QuietStartup::QuietStartup(const std::string& where)
 {
-    g_where = where;
+    g_failureLine = "Puzzle Solver could not open its window on " + where + ".\n";
     g_previous = qInstallMessageHandler(HandleStartupMessage);
 }
 

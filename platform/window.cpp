@@ -6,7 +6,6 @@
 #include "client_area.h"
 #include "frame_widget.h"
 
-
 BOOL CWnd::ShowWindow(int)
 {
     if (m_widget == nullptr)

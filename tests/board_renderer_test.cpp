@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The board renderer's pixels, on the image-backed surface the window uses.
 #include "engine_test_access.h"
+#include "painted_area.h"
 
 #include "board_colours.h"
 #include "raster_dc.h"
@@ -25,17 +26,6 @@ QImage WhiteImage()
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(kWhite);
     return image;
-}
-
-// Smallest rectangle holding every pixel that is not white.
-QRect PaintedArea(const QImage& image)
-{
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kWhite)
-                area = area.united(QRect(x, y, 1, 1));
-    return area;
 }
 
 const QRgb kYellow = qRgb(255, 255, 0), kRed = qRgb(150, 0, 0), kGreen = qRgb(0, 150, 0),

@@ -19,22 +19,12 @@ trap cleanup EXIT
 unset QT_QPA_PLATFORM
 xdpyinfo >/dev/null 2>&1 || fail "cannot reach the X display $DISPLAY"
 
-# Polls a condition for up to $1 seconds: under a sanitizer on a loaded machine the program
-# can take seconds to start or to handle an event, so no fixed pause is trusted.
-within() {
-  local seconds=$1; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/x11_helpers.sh"
 
 cd "$workdir"
 "$program" &
 app=$!
 wid=""
-find_window() { wid=$(xdotool search --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true); [ -n "$wid" ]; }
 within 60 find_window || fail "no window titled 'Puzzle Solver'"
 sleep 0.5
 # The shell matches the window to the desktop entry (StartupWMClass=puzzle-solver) by it.
@@ -44,8 +34,6 @@ class=$(xprop -id "$wid" WM_CLASS)
 picture() { xwd -id "$wid" -silent | md5sum; }
 window_changes() { local first; first=$(picture); sleep 0.3; [ "$first" != "$(picture)" ]; }
 window_still() { ! window_changes; }
-menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
 
 xdotool mousemove --window "$wid" 300 250 click 1 # left button: start the search
 within 20 window_changes || fail "the window did not change while the search should run"

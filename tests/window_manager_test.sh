@@ -19,14 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-within() {
-  local seconds=$1; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/x11_helpers.sh"
 
 export HOME="$workdir" # Openbox keeps its session files there
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
@@ -38,7 +31,6 @@ cd "$workdir"
 "$program" &
 app=$!
 wid=""
-find_window() { wid=$(xdotool search --onlyvisible --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true); [ -n "$wid" ]; }
 within 60 find_window || fail "no window titled 'Puzzle Solver'"
 
 # The frame is the window manager's window around the program's.
@@ -57,7 +49,6 @@ placed() {
 }
 within 20 placed || fail "frame at $(frame_geometry) (x y width height), wanted 620 x 450 centred on ${screen_w}x${screen_h}"
 
-menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
 before=$(xwd -id "$wid" -silent | md5sum)
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" F10
@@ -69,7 +60,6 @@ xdotool key Escape
 xdotool key --window "$wid" F10
 within 20 menu_open || fail "F10 did not open the File menu a second time"
 xdotool key x # E&xit
-program_gone() { ! kill -0 "$app" 2>/dev/null; }
 within 20 program_gone || fail "the program did not exit through File > Exit"
 status=0
 wait "$app" || status=$?

@@ -3,6 +3,7 @@
 // text at the same place left before, and nothing else is painted over.
 #include "solver_window_fixture.h"
 
+#include "painted_area.h"
 #include "raster_dc.h"
 #include "text_font.h"
 
@@ -59,17 +60,6 @@ QImage WhiteImage(QSize size)
     return image;
 }
 
-// Smallest rectangle holding every pixel that is not white.
-QRect Ink(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kWhite)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
 TEST(TextFontTest, IsTheNarrowSansAtAReadableSize)
 {
     const QFontInfo face(TextFont());
@@ -111,7 +101,7 @@ TEST_F(WindowTextTest, EveryTextEndsInsideTheClientArea)
             CRasterDC dc(image);
             dc.TextOut(placed.x, placed.y, placed.text.c_str());
         }
-        const QRect ink = Ink(image);
+        const QRect ink = PaintedArea(image);
         ASSERT_FALSE(ink.isEmpty()) << placed.text;
         EXPECT_LE(ink.right(), client.width() - kMargin) << "\"" << placed.text << "\"";
         EXPECT_LE(ink.bottom(), client.height() - kMargin) << "\"" << placed.text << "\"";
@@ -158,7 +148,7 @@ TEST_F(WindowTextTest, WipingPaintsOverNothingButTheTextLines)
     FinishSearch();
     PressRight(); // a board of the solution at (10, 250)
     const QImage boards = Pixels();
-    ASSERT_NE(Ink(boards), QRect());
+    ASSERT_NE(PaintedArea(boards), QRect());
 
     QRegion lines;
     {
