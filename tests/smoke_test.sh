@@ -43,10 +43,5 @@ within 20 window_still || fail "the window still changes after the search was st
 
 xdotool mousemove --window "$wid" 20 10 click 1 # open File
 within 20 menu_open || fail "the File menu did not open"
-xdotool key x # E&xit
-within 20 program_gone || fail "the program did not exit through File > Exit"
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+exit_from_open_menu
 echo "smoke test passed"

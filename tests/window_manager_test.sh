@@ -59,10 +59,5 @@ within 20 changed || fail "opening the menu did not rewrite the status text"
 xdotool key Escape
 xdotool key --window "$wid" F10
 within 20 menu_open || fail "F10 did not open the File menu a second time"
-xdotool key x # E&xit
-within 20 program_gone || fail "the program did not exit through File > Exit"
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+exit_from_open_menu
 echo "window manager test passed"

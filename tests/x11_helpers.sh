@@ -18,3 +18,13 @@ find_window() { wid=$(xdotool search --onlyvisible --name '^Puzzle Solver$' 2>/d
 # An open pop-up is a second visible window of the program.
 menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
 program_gone() { ! kill -0 "$app" 2>/dev/null; }
+
+# With File open: E&xit, which must end the program with status 0.
+exit_from_open_menu() {
+  xdotool key x
+  within 20 program_gone || fail "the program did not exit through File > Exit"
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "the program exited with status $status"
+}
