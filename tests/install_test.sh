@@ -48,6 +48,12 @@ zcat "$stage/usr/share/man/man6/puzzle-solver.6.gz" | grep -q "^\.TH PUZZLE-SOLV
   fail "manual page does not name version $version"
 zcat "$stage/usr/share/doc/puzzle-solver/changelog.gz" | head -n 1 | grep -q "^puzzle-solver ($version)" ||
   fail "changelog does not start with version $version"
+# The metadata's release repeats the newest release notes of NEWS.
+news="$(dirname "$0")/../NEWS"
+head -n 1 "$news" | grep -q "^Puzzle Solver $version " || fail "NEWS does not start with release $version"
+awk 'NR > 2 && /^Puzzle Solver / {exit} NR > 2 && /^- / {print substr($0, 3, 40)}' "$news" | while IFS= read -r note; do
+  grep -q -F -- "<li>$note" "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "the metadata lacks the release note \"$note\""
+done
 # The manual page formats without a warning.
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$stage/usr/share/man/man6/puzzle-solver.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "manual page: $warnings"
