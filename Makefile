@@ -13,9 +13,9 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation librsvg2-bin qt6-wayland
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
-                desktop-file-utils appstream file man-db weston
+                desktop-file-utils appstream file man-db weston mount
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
-CHECK_PACKAGES = $(DEB_PACKAGES) lintian desktop-file-utils appstream mmdebstrap xvfb xauth xdotool x11-utils
+CHECK_PACKAGES = $(DEB_PACKAGES) lintian desktop-file-utils appstream mmdebstrap mount xvfb xauth xdotool x11-utils
 CLANG_PACKAGES = $(TEST_PACKAGES) clang
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev

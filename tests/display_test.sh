@@ -40,14 +40,19 @@ expect_one_line "$(run -u WAYLAND_DISPLAY DISPLAY="$unused")" "X display $unused
 expect_one_line "$(run -u DISPLAY WAYLAND_DISPLAY=no-compositor-here)" "Wayland display no-compositor-here"
 
 # Without the plugin: the same Qt, with its Wayland plugin files out of sight.
+unshare --mount --propagation private true 2>/dev/null ||
+  fail "cannot make a private mount namespace here (inside a chroot, / is no mount point)"
 hidden() {
   unshare --mount --propagation private bash -c '
+    set -euo pipefail
     plugins=$1; shift
     copy=$(mktemp -d)
     cp -a "$plugins"/. "$copy"/
     mount -t tmpfs tmpfs "$plugins"
+    mountpoint -q "$plugins" # the system folder itself is never touched
     cp -a "$copy"/. "$plugins"/
-    rm -f "$plugins"/libqwayland-*.so "$copy" -r
+    rm -rf "$copy"
+    rm -f "$plugins"/libqwayland-*.so
     exec "$@"' hidden "$plugins" "$@"
 }
 status=0
