@@ -19,20 +19,25 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
     frame->OnCommand(ID_FILE_START);
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 300; }, 10000));
     const int failuresBefore = ReportedFailureCount();
-    std::int32_t stoppedAt = 0;
-    {
-        // The next allocation of a node's size fails: mostly a new node, sometimes the
-        // painter for the counter's text when a tick finds no new position first.
-        Client()->setUpdatesEnabled(false); // only the search is to meet the failure, not a paint
-        failing_allocator::Scope noNode(sizeof(BoardNode));
-        ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() > failuresBefore; }, 5000));
-        stoppedAt = Search().Head();
+    // The next allocation of a node's size fails: mostly a new node, sometimes the painter
+    // for the counter's text when a tick finds no new position first; both end the tick.
+    // Now and then it is the painter that copies the picture to the screen: that is told
+    // too, the search goes on, and the failure is made again.
+    int failures = 0;
+    bool searchStopped = false;
+    while (!searchStopped && failures < 20) {
+        {
+            failing_allocator::Scope noNode(sizeof(BoardNode));
+            ++failures;
+            ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() == failuresBefore + failures; }, 5000));
+        }
+        const std::int32_t at = Search().Head();
         WaitFor([] { return false; }, 100);
-        // The timer stopped with the failure: no failure every millisecond.
-        EXPECT_EQ(ReportedFailureCount(), failuresBefore + 1);
-        EXPECT_EQ(Search().Head(), stoppedAt);
+        searchStopped = Search().Head() == at;
+        EXPECT_EQ(ReportedFailureCount(), failuresBefore + failures) << "each failure is told once";
     }
-    Client()->setUpdatesEnabled(true);
+    // A tick that failed stopped its timer: no failure every millisecond.
+    ASSERT_TRUE(searchStopped);
     EXPECT_NE(LastReportedFailure().find("ran out of memory"), std::string::npos) << LastReportedFailure();
     EXPECT_EQ(VisibleFailureBoxes(), 1);
 
