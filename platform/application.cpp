@@ -8,8 +8,6 @@
 #include "window.h"
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QIcon>
 
 #include <csignal>
 #include <cstdio>
@@ -46,20 +44,15 @@ void CWinApp::OnAppExit()
 
 namespace {
 
-// The name, version, desktop entry and icon the desktop knows the program by: the X11
-// WM_CLASS and the Wayland app_id then lead the shell to the program's menu entry.
+// The name, version and desktop entry the desktop knows the program by: the X11 WM_CLASS
+// and the Wayland app_id then lead the shell to the program's menu entry. The icon is the
+// main window's own (FrameWidget), not the application's: every menu and message box
+// would otherwise carry, and convert, a copy of all its sizes.
 void TellTheDesktopWhoWeAre()
 {
     QCoreApplication::setApplicationName(QStringLiteral(PUZZLE_PROGRAM_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(PUZZLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PUZZLE_APP_ID));
-    QIcon icon;
-    for (QDirIterator sizes(QStringLiteral(":/icons"), QDirIterator::Subdirectories); sizes.hasNext();)
-        if (const QString file = sizes.next(); file.endsWith(QLatin1String(".png")))
-            icon.addFile(file);
-    if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral(PUZZLE_APP_ID));
-    QApplication::setWindowIcon(icon);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "exceptions.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -47,6 +48,7 @@ void ShowFailure(QWidget* parent, const std::string& text)
     g_failureBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Puzzle Solver"), QString::fromStdString(text),
                                    QMessageBox::Ok, parent);
     g_failureBox->setAttribute(Qt::WA_DeleteOnClose);
+    g_failureBox->setWindowIcon(QIcon()); // not the frame's: one conversion fewer when memory is short
     g_failureBox->setModal(false);
     g_failureBox->show();
 }

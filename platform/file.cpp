@@ -5,23 +5,17 @@
 
 #include "exceptions.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-constexpr int kMaxLinkHops = 40; // as the kernel's own limit
-constexpr std::size_t kTempSuffixLength = 6;
 
 // The file a save writes: a name in a folder, after following symbolic links.
 struct SaveTarget {
@@ -30,6 +24,11 @@ struct SaveTarget {
     bool exists = false;
     struct stat info {};
 };
+
+namespace {
+
+constexpr int kMaxLinkHops = 40; // as the kernel's own limit
+constexpr std::size_t kTempSuffixLength = 6;
 
 std::string FolderOf(const std::string& path)
 {
@@ -100,14 +99,36 @@ bool InGroup(gid_t group)
 }
 
 // A new file can stand in for the old one only if nobody could tell them apart: one
-// link, and owner and group the user can give the new file.
-bool ReplacementKeepsIdentity(const struct stat& old)
+// link, owner and group the user can give the new file, and nothing carried beside the
+// content and the mode (an access control list or any other extended attribute) that a
+// new file would lose. Attributes the user cannot see (trusted.* for all but root) are
+// beyond this test.
+bool NewFileCanStandIn(const SaveTarget& old)
 {
-    if (old.st_nlink != 1)
+    if (old.info.st_nlink != 1)
+        return false;
+    const std::string path = old.folder + "/" + old.name;
+    const ssize_t attributes = ::llistxattr(path.c_str(), nullptr, 0);
+    if (attributes != 0 && !(attributes < 0 && (errno == ENOTSUP || errno == ENOSYS)))
         return false;
     if (::geteuid() == 0)
         return true;
-    return old.st_uid == ::geteuid() && InGroup(old.st_gid);
+    return old.info.st_uid == ::geteuid() && InGroup(old.info.st_gid);
+}
+
+// How a save writes its file, chosen before anything is written and never changed after
+// a failure: a failed replacement must leave the old file as it was.
+enum class SaveWay { Refuse, Replace, InPlace };
+
+SaveWay ChooseSaveWay(int folderFd, const SaveTarget& target)
+{
+    // A file the user may not write is not replaced either.
+    if (target.exists && ::faccessat(folderFd, target.name.c_str(), W_OK, AT_EACCESS) != 0)
+        return SaveWay::Refuse;
+    const bool folderTakesNewFile = ::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    if (!target.exists)
+        return folderTakesNewFile ? SaveWay::Replace : SaveWay::Refuse;
+    return folderTakesNewFile && NewFileCanStandIn(target) ? SaveWay::Replace : SaveWay::InPlace;
 }
 
 std::string RandomSuffix()
@@ -120,44 +141,6 @@ std::string RandomSuffix()
     for (unsigned char byte : random)
         suffix += kLetters[byte % (sizeof kLetters - 1)];
     return suffix;
-}
-
-bool IsTemporaryOf(const std::string& entry, const std::string& name)
-{
-    return entry.size() == name.size() + 1 + kTempSuffixLength && entry.compare(0, name.size(), name) == 0 &&
-           entry[name.size()] == '.';
-}
-
-// A save killed in the instant between naming its new file and renaming it leaves that
-// temporary behind. A live save holds a lock on its temporary, so one that can be locked
-// belongs to nobody any more and goes.
-void RemoveStaleTemporaries(int folderFd, const std::string& name)
-{
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0)
-        return;
-    DIR* folder = ::fdopendir(listFd);
-    if (folder == nullptr) {
-        ::close(listFd);
-        return;
-    }
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(folder))
-        if (IsTemporaryOf(entry->d_name, name))
-            stale.emplace_back(entry->d_name);
-    ::closedir(folder);
-    for (const std::string& entry : stale) {
-        const int fd = ::openat(folderFd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {}, named {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(folderFd, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
-            named.st_dev == info.st_dev)
-            ::unlinkat(folderFd, entry.c_str(), 0);
-        ::close(fd);
-    }
 }
 
 // Gives an unnamed file a name in the folder; false with errno set.
@@ -249,8 +232,8 @@ BOOL CFile::OpenForReading(const char* fileName)
     return 1;
 }
 
-// How to write is decided here, before anything is written, and never changed after a
-// failure: a failed replacement must leave the old file as it was.
+// A save runs in this order: choose how to write, write (Write), then in Close flush the
+// new file, give it the name and flush the folder.
 BOOL CFile::OpenForWriting(const char* fileName)
 {
     SaveTarget target;
@@ -260,56 +243,56 @@ BOOL CFile::OpenForWriting(const char* fileName)
     if (m_folderFd < 0)
         return 0;
     m_target = target.name;
-    const char* name = m_target.c_str();
-    // A file the user may not write is not replaced either.
-    if (target.exists && ::faccessat(m_folderFd, name, W_OK, AT_EACCESS) != 0) {
+    bool opened = false;
+    switch (ChooseSaveWay(m_folderFd, target)) {
+    case SaveWay::Replace: opened = OpenReplacement(target); break;
+    case SaveWay::InPlace: opened = OpenInPlace(target); break;
+    case SaveWay::Refuse: break;
+    }
+    if (!opened)
         Discard();
-        return 0;
-    }
-    const bool folderTakesRename = ::faccessat(m_folderFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    return opened ? 1 : 0;
+}
 
-    if (folderTakesRename && (!target.exists || ReplacementKeepsIdentity(target.info))) {
-        RemoveStaleTemporaries(m_folderFd, m_target);
-        m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-            // This file system has no unnamed files: a named temporary, removed on failure.
-            for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-                m_tempName = m_target + "." + RandomSuffix();
-                m_fd = ::openat(m_folderFd, m_tempName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-                if (m_fd < 0)
-                    m_tempName.clear();
-                if (m_fd < 0 && errno != EEXIST)
-                    break;
-            }
+// A new file, unnamed until Close, with the old file's owner, group and mode.
+bool CFile::OpenReplacement(const SaveTarget& target)
+{
+    m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // This file system has no unnamed files: a named temporary, removed on failure.
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_tempName = m_target + "." + RandomSuffix();
+            m_fd = ::openat(m_folderFd, m_tempName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                m_tempName.clear();
+            if (m_fd < 0 && errno != EEXIST)
+                break;
         }
-        const auto& old = target.info;
-        const bool ready = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0 &&
-                           (!target.exists || ((old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
-                                               ::fchown(m_fd, old.st_uid, old.st_gid) == 0)) &&
-                           (!target.exists || ::fchmod(m_fd, old.st_mode & 07777) == 0);
-        if (!ready) {
-            Discard();
-            return 0;
-        }
-        m_mode = Mode::Replacing;
-        return 1;
     }
+    if (m_fd < 0)
+        return false;
+    if (target.exists) {
+        const struct stat& old = target.info;
+        const bool sameOwner = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+        if ((!sameOwner && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) || ::fchmod(m_fd, old.st_mode & 07777) != 0)
+            return false;
+    }
+    m_mode = Mode::Replacing;
+    return true;
+}
 
-    if (!target.exists) {
-        Discard();
-        return 0;
-    }
-    // In place: the folder refuses a new file, or a new file would not be this one. No
-    // O_CREAT, which shared sticky folders refuse (fs.protected_regular) for others' files.
-    m_fd = ::openat(m_folderFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// The old file itself: the folder refuses a new file, or a new file would not be this
+// one. No O_CREAT, which shared sticky folders refuse (fs.protected_regular) for others'
+// files.
+bool CFile::OpenInPlace(const SaveTarget& target)
+{
+    m_fd = ::openat(m_folderFd, m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat opened {};
     if (m_fd < 0 || ::fstat(m_fd, &opened) != 0 || opened.st_ino != target.info.st_ino ||
-        opened.st_dev != target.info.st_dev) {
-        Discard();
-        return 0;
-    }
+        opened.st_dev != target.info.st_dev)
+        return false;
     m_mode = Mode::InPlace;
-    return 1;
+    return true;
 }
 
 std::uint64_t CFile::GetLength() const

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+struct SaveTarget;
+
 class CFile {
 public:
     enum OpenFlags : UINT {
@@ -26,9 +28,10 @@ public:
     // Reading opens an existing regular file only, and never waits: a pipe or device
     // under the name counts as a file that cannot be opened.
     // Writing replaces the file whole where the replacement can take the old file's
-    // place unchanged (same owner, group and mode, no other link to it): the new file
-    // gets the name only when Close succeeds. Otherwise, when the user may write the
-    // file itself, it is written in place. A symbolic link is followed to its target,
+    // place unchanged (same owner, group and mode, no other link to it, no access control
+    // list or other extended attribute): the new file gets the name only when Close
+    // succeeds. Otherwise, when the user may write the file itself, it is written in
+    // place. Nothing but that file and the save's own temporary is ever touched. A symbolic link is followed to its target,
     // except one that another user planted in a shared sticky folder.
     BOOL Open(const char* fileName, UINT openFlags, void* error = nullptr);
     std::uint64_t GetLength() const;
@@ -44,6 +47,8 @@ private:
 
     BOOL OpenForReading(const char* fileName);
     BOOL OpenForWriting(const char* fileName);
+    bool OpenReplacement(const SaveTarget& target);
+    bool OpenInPlace(const SaveTarget& target);
     void CommitReplacement();
     void FlushFolder();
     void Discard();

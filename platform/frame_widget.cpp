@@ -9,7 +9,9 @@
 #include "periodic_timer.h"
 #include "window.h"
 
+#include <QDirIterator>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,11 +20,22 @@
 namespace {
 // Windows reports a closed menu with these flags and no menu handle.
 constexpr UINT kMenuClosedFlags = 0xFFFF;
+
+// The program's icon in every size built into it (none in the tests), else the theme's.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (QDirIterator sizes(QStringLiteral(":/icons"), QDirIterator::Subdirectories); sizes.hasNext();)
+        if (const QString file = sizes.next(); file.endsWith(QLatin1String(".png")))
+            icon.addFile(file);
+    return icon.isNull() ? QIcon::fromTheme(QStringLiteral(PUZZLE_APP_ID)) : icon;
 }
+} // namespace
 
 FrameWidget::FrameWidget(CFrameWnd* owner, const MenuResource& menu) : m_owner(owner), m_client(new ClientArea(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
     setCentralWidget(m_client);
     BuildMenu(menu);
 }
@@ -89,6 +102,7 @@ void FrameWidget::BuildMenu(const MenuResource& menu)
     for (const MenuItemTemplate& popupTemplate : menu.popups) {
         QMenu* popup = menuBar()->addMenu(QString::fromStdString(popupTemplate.caption));
         popup->setSeparatorsCollapsible(false); // a separator that ends a pop-up shows
+        popup->setWindowIcon(QIcon()); // not the frame's, which a pop-up would otherwise take
         AddItems(popup, popupTemplate.items);
         connect(popup, &QMenu::aboutToShow, this, [this, popup] {
             MenuUsed(0, MF_POPUP);

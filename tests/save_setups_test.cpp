@@ -17,6 +17,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 constexpr uid_t kRoot = 0;
+constexpr gid_t kUsers = 100; // Debian's "users"
 
 const std::string& NewBytes()
 {
@@ -72,9 +74,10 @@ struct SaveOutcome {
     std::vector<std::string> texts;
 };
 
-// Saves from `folder` as `user` in a child process, with umask 022 and, if asked,
-// a file-size limit.
-SaveOutcome SaveAs(uid_t user, const fs::path& folder, std::optional<rlim_t> sizeLimit = {})
+// Saves from `folder` as `user` with the given groups (the first its own) in a child
+// process, with umask 022 and, if asked, a file-size limit.
+SaveOutcome SaveAs(uid_t user, const std::vector<gid_t>& groups, const fs::path& folder,
+                   std::optional<rlim_t> sizeLimit = {})
 {
     auto search = EngineHolding(NewBytes());
     int channel[2];
@@ -84,10 +87,8 @@ SaveOutcome SaveAs(uid_t user, const fs::path& folder, std::optional<rlim_t> siz
     if (child == 0) {
         close(channel[0]);
         int status = 0;
-        if (user != kRoot) {
-            const gid_t groups[] = {kNogroup};
-            status |= setgroups(1, groups) | setgid(kNogroup) | setuid(user);
-        }
+        if (user != kRoot)
+            status |= setgroups(groups.size(), groups.data()) | setgid(groups.front()) | setuid(user);
         umask(022);
         status |= chdir(folder.c_str());
         if (sizeLimit) {
@@ -192,6 +193,11 @@ struct Expected {
     nlink_t links = 1;
     bool inodeKept = false;
     std::vector<std::string> entries;
+    // Further files of the case folder that must stay byte for byte, on the same inode.
+    std::vector<std::string> untouched = {};
+    // The access control list (as getfacl prints it) and the user.note attribute of `file`
+    // must be as before.
+    bool attributesKept = false;
 };
 
 struct SaveCase {
@@ -200,9 +206,52 @@ struct SaveCase {
     std::function<void(const fs::path& base)> setUp; // folder "case" under base is where the save runs
     Expected expected;
     std::optional<rlim_t> sizeLimit = {};
+    std::vector<gid_t> saverGroups = {kNogroup};
 };
 
 const std::vector<std::string> kRefused = {"solfile.puz could not be opened."};
+
+// A user's own files whose names begin like the solution file's, one of them exactly in
+// the pattern of a save's temporary name.
+const std::vector<std::string> kLookAlikes = {"solfile.puz.backup", "solfile.puz.2024v1", "solfile.puz.XyZ123"};
+
+void MakeLookAlikes(const fs::path& folder, uid_t owner)
+{
+    for (const std::string& name : kLookAlikes)
+        MakeFile(folder / name, "the user's own " + name, owner, owner == kRoot ? 0 : kNogroup, 0644);
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, got);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The access control list as getfacl prints it, and the user.note attribute.
+std::string AttributesOf(const fs::path& file)
+{
+    std::string note(256, '\0');
+    const ssize_t length = getxattr(file.c_str(), "user.note", note.data(), note.size());
+    note.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return RunCommand("getfacl --absolute-names " + file.string() + " 2>&1") + "user.note=" + note;
+}
+
+// A file with an access control list that lets in a named user and a named group, whose
+// mask (rw-) differs from the owning group's own permission (r--), and a user attribute.
+void MakeFileWithAttributes(const fs::path& path)
+{
+    MakeFile(path, kOldBytes, kNobody, kNogroup, 0640);
+    Require(std::system(("setfacl -m u:daemon:rw-,g:users:r-- " + path.string()).c_str()) == 0, "setfacl");
+    const std::string note = "kept with the name";
+    Require(setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0, "setxattr user.note");
+    Require(AttributesOf(path).find("user:daemon:rw-") != std::string::npos, "an access control list");
+}
 
 std::vector<SaveCase> Cases()
 {
@@ -294,8 +343,55 @@ std::vector<SaveCase> Cases()
          },
          {0, std::strerror(EFBIG), {}, "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644, 1, true, {"solfile.puz"}},
          1000},
+        {"UsersOwnLookAlikeFilesBesideIt", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeLookAlikes(b / "case", kNobody);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false,
+          {"solfile.puz", "solfile.puz.2024v1", "solfile.puz.XyZ123", "solfile.puz.backup"},
+          {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}}},
+        {"RootsOwnLookAlikeFilesBesideIt", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kRoot, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kRoot, 0, 0644);
+             MakeLookAlikes(b / "case", kRoot);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kRoot, 0, 0644, 1, false,
+          {"solfile.puz", "solfile.puz.2024v1", "solfile.puz.XyZ123", "solfile.puz.backup"},
+          {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}}},
+        {"FileWithAnAccessControlListSavedByItsOwner", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFileWithAttributes(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, true, {"solfile.puz"}, {}, true}},
+        {"FileWithAnAccessControlListSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFileWithAttributes(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, true, {"solfile.puz"}, {}, true}},
+        {"FileOfASupplementaryGroupOfTheUser", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kUsers, 0640);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kUsers, 0640, 1, false, {"solfile.puz"}},
+         std::nullopt,
+         {kNogroup, kUsers}},
+        {"FileOfAGroupTheUserIsNotIn", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, 0, 0644);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, 0, 0644, 1, true, {"solfile.puz"}}},
     };
 }
+
+// Named after what it sets up, so that a case's name is the same from run to run.
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveSetupTest : public ::testing::TestWithParam<SaveCase> {
 protected:
@@ -319,8 +415,12 @@ TEST_P(SaveSetupTest, KeepsWhatAPlainWriteWouldKeep)
     const fs::path file = base / c.expected.file;
     const struct stat before = StatOf(file);
     const bool wasLink = fs::is_symlink(base / "case/solfile.puz");
+    const std::string attributesBefore = c.expected.attributesKept ? AttributesOf(file) : "";
+    std::vector<std::pair<std::string, struct stat>> untouchedBefore;
+    for (const std::string& name : c.expected.untouched)
+        untouchedBefore.emplace_back(ReadWholeFile((base / name).string()), StatOf(base / name));
 
-    const SaveOutcome outcome = SaveAs(c.saver, base / "case", c.sizeLimit);
+    const SaveOutcome outcome = SaveAs(c.saver, c.saverGroups, base / "case", c.sizeLimit);
 
     const Expected& e = c.expected;
     EXPECT_EQ(outcome.result, e.result) << outcome.failure;
@@ -331,6 +431,14 @@ TEST_P(SaveSetupTest, KeepsWhatAPlainWriteWouldKeep)
     EXPECT_EQ(outcome.texts, e.texts);
     EXPECT_EQ(SortedEntries(base / "case"), e.entries);
     EXPECT_EQ(fs::is_symlink(base / "case/solfile.puz"), wasLink) << "a link stays a link";
+    for (std::size_t i = 0; i < e.untouched.size(); ++i) {
+        const fs::path other = base / e.untouched[i];
+        EXPECT_EQ(ReadWholeFile(other.string()), untouchedBefore[i].first) << e.untouched[i];
+        EXPECT_EQ(StatOf(other).st_ino, untouchedBefore[i].second.st_ino) << e.untouched[i];
+    }
+    if (e.attributesKept) {
+        EXPECT_EQ(AttributesOf(file), attributesBefore);
+    }
     if (!e.content) {
         EXPECT_FALSE(fs::exists(file));
         return;

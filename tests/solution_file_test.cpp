@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -143,29 +142,25 @@ TEST_F(SolutionFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
 }
 
-// A temporary left by a save killed between naming and renaming goes with the next save;
-// one that a live save holds locked stays, and so does a file that merely looks alike.
-TEST_F(SolutionFileTest, SaveRemovesOnlyTemporariesNoSaveHolds)
+// A save touches no file but its own: not a user's copy beside it, whatever its name,
+// even one in the very pattern of a save's temporary.
+TEST_F(SolutionFileTest, SaveLeavesEveryOtherFileAlone)
 {
     auto search = SolvedEngine();
-    WriteWholeFile("solfile.puz.Stale1", "left by a killed save");
-    WriteWholeFile("solfile.puz.Held22", "being saved right now");
-    WriteWholeFile("solfile.puz.notes", "the user's own");
-    const int held = open("solfile.puz.Held22", O_RDONLY);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    // Another open file description, as another process would have.
-    const pid_t holder = fork();
-    if (holder == 0) {
-        pause();
-        _exit(0);
-    }
-    close(held);
+    const std::vector<std::string> others = {"solfile.puz.backup", "solfile.puz.Stale1", "solfile.puz.notes",
+                                             "solfile.puz."};
+    for (const std::string& name : others)
+        WriteWholeFile(name, "the user's own " + name);
     ASSERT_EQ(search->SaveSolution(&dc), 1);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    ASSERT_EQ(search->SaveSolution(&dc), 1);
+    for (const std::string& name : others)
+        EXPECT_EQ(ReadWholeFile(name), "the user's own " + name);
     auto entries = directory.Entries();
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"solfile.puz", "solfile.puz.Held22", "solfile.puz.notes"}));
+    auto expected = others;
+    expected.push_back("solfile.puz");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
 }
 
 // One process saves two different paths in turn while this one loads: every load is
