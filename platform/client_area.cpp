@@ -50,7 +50,7 @@ void ClientArea::PaintIfPending()
 void ClientArea::EraseImage()
 {
     m_image.fill(Qt::white);
-    m_textReach.Clear();
+    m_textLines.Clear();
 }
 
 void ClientArea::paintEvent(QPaintEvent* event)

@@ -20,7 +20,7 @@ public:
 
     // The picture in the screen's device pixels, with the screen's device pixel ratio.
     QImage& Image() { return m_image; }
-    TextReach& TextReachOfImage() { return m_textReach; }
+    TextLines& TextLinesOfImage() { return m_textLines; }
     // Shows the given part of the image, in device pixels, on the screen at the next frame.
     void MarkDirty(const QRect& deviceRect);
     void PaintIfPending();
@@ -43,7 +43,7 @@ private:
 
     FrameWidget* m_frame;
     QImage m_image;
-    TextReach m_textReach; // of the texts on the image since it was last erased
+    TextLines m_textLines; // the texts on the image now
     bool m_paintPending = false;
     QRect m_dirty;
     QTimer m_frameTimer; // paces screen updates, so drawing never waits for the screen

@@ -19,15 +19,15 @@ QImage& TargetImage(CWnd* window)
     return area != nullptr ? area->Image() : nowhere;
 }
 
-TextReach* TargetTextReach(CWnd* window)
+TextLines* TargetTextLines(CWnd* window)
 {
     ClientArea* area = TargetArea(window);
-    return area != nullptr ? &area->TextReachOfImage() : nullptr;
+    return area != nullptr ? &area->TextLinesOfImage() : nullptr;
 }
 
 } // namespace
 
-CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextReach(window)), m_window(window) {}
+CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextLines(window)), m_window(window) {}
 
 CClientDC::~CClientDC()
 {

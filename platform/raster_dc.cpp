@@ -11,20 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-int TextReach::Extend(int x, int y, int right)
-{
-    for (Line& line : m_lines) {
-        if (line.x == x && line.y == y) {
-            line.right = std::max(line.right, right);
-            return line.right;
-        }
-    }
-    m_lines.push_back({x, y, right});
-    return right;
-}
-
-CRasterDC::CRasterDC(QImage& image, TextReach* reach)
-    : m_image(image), m_reach(reach), m_scale(std::max(image.devicePixelRatio(), 1.0)),
+CRasterDC::CRasterDC(QImage& image, TextLines* lines)
+    : m_image(image), m_lines(lines), m_scale(std::max(image.devicePixelRatio(), 1.0)),
       m_penWidth(std::max(1, static_cast<int>(std::lround(m_scale))))
 {
 }
@@ -82,6 +70,8 @@ void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill
     const int top = DeviceEdge(rect.top, rect.Height());
     const CRect device(left, top, left + DeviceEdge(rect.Width(), rect.Width()),
                        top + DeviceEdge(rect.Height(), rect.Height()));
+    if (m_lines != nullptr)
+        m_lines->Cover(rect);
     FillPixels(device, outline);
     FillPixels(CRect(device.left + m_penWidth, device.top + m_penWidth, device.right - m_penWidth,
                      device.bottom - m_penWidth),
@@ -90,7 +80,7 @@ void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill
 }
 
 // Black text on an opaque white box as tall as a line, reaching as far as the text or,
-// with a TextReach, as the longest text written at the same place before.
+// with TextLines, over every earlier text of the line that it overlaps.
 void CRasterDC::DrawText(int x, int y, std::string_view text)
 {
     if (!m_textPainter) {
@@ -101,12 +91,11 @@ void CRasterDC::DrawText(int x, int y, std::string_view text)
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics = m_textPainter->fontMetrics();
     // Ink may reach a little past the advance (a last glyph's overhang): the box covers it.
-    int right = x + std::max(metrics.horizontalAdvance(qtext), metrics.boundingRect(qtext).right() + 1);
-    if (m_reach != nullptr)
-        right = m_reach->Extend(x, y, right);
-    const CRect box(static_cast<int>(std::floor(x * m_scale)), static_cast<int>(std::floor(y * m_scale)),
-                    static_cast<int>(std::ceil(right * m_scale)),
-                    static_cast<int>(std::ceil((y + metrics.height()) * m_scale)));
+    const int right = x + std::max(metrics.horizontalAdvance(qtext), metrics.boundingRect(qtext).right() + 1);
+    const int bottom = y + metrics.height();
+    const CRect wipe = m_lines != nullptr ? m_lines->Write(x, y, right, bottom, text) : CRect(x, y, right, bottom);
+    const CRect box(static_cast<int>(std::floor(wipe.left * m_scale)), static_cast<int>(std::floor(wipe.top * m_scale)),
+                    static_cast<int>(std::ceil(wipe.right * m_scale)), static_cast<int>(std::ceil(wipe.bottom * m_scale)));
     FillPixels(box, kWindowColour);
     m_textPainter->drawText(QPoint(x, y + metrics.ascent()), qtext);
     MarkDirty(box);

@@ -4,36 +4,20 @@
 #pragma once
 
 #include "gdi.h"
+#include "text_lines.h"
 
 #include <memory>
-#include <vector>
 
 class QImage;
 class QPainter;
 
-// How far right the texts written at each position have reached since the image was
-// last erased. A shorter text written there later wipes out to that edge, so no tail of
-// a longer one stays beside it, whatever the font's blanks measure.
-class TextReach {
-public:
-    // The right edge to wipe to for a text at (x, y) that itself ends at `right`;
-    // remembers the larger of the two.
-    int Extend(int x, int y, int right);
-    void Clear() { m_lines.clear(); }
-
-private:
-    struct Line {
-        int x, y, right;
-    };
-    std::vector<Line> m_lines; // a handful of positions: a list beats a map
-};
-
 class CRasterDC : public CDC {
 public:
-    // The image must be 32-bit RGB and outlive the surface; so must `reach`, if given.
+    // The image must be 32-bit RGB and outlive the surface; so must `lines`, if given:
+    // the texts on the image, which a text written here wipes out where it overlaps them.
     // Coordinates are the image's logical pixels: an image with a device pixel ratio
     // above 1 gets sharper text and wider outlines, not a blown-up picture.
-    explicit CRasterDC(QImage& image, TextReach* reach = nullptr);
+    explicit CRasterDC(QImage& image, TextLines* lines = nullptr);
     ~CRasterDC() override;
 
     // Union of everything drawn so far in device pixels, clipped to the image; empty
@@ -51,7 +35,7 @@ private:
     int DeviceEdge(int logical, int size) const;
 
     QImage& m_image;
-    TextReach* m_reach;
+    TextLines* m_lines;
     double m_scale;  // device pixels per logical pixel
     int m_penWidth; // the one-pixel pen, in device pixels
     std::unique_ptr<QPainter> m_textPainter; // made on the first text only

@@ -2,6 +2,7 @@
 // The board renderer's pixels, on the image-backed surface the window uses.
 #include "engine_test_access.h"
 #include "painted_area.h"
+#include "scoped_working_directory.h"
 
 #include "board_colours.h"
 #include "raster_dc.h"
@@ -142,7 +143,8 @@ TEST(BoardRendererTest, BrushColoursAreTheListedColourRefs)
 // start layout exactly as the renderer draws it with 35-pixel squares.
 TEST(BoardRendererTest, IconIsTheStartLayoutAsDrawn)
 {
-    const std::string png = ::testing::TempDir() + "icon-175.png";
+    ScopedWorkingDirectory scratch;
+    const std::string png = "icon-175.png";
     const std::string command = std::string(RSVG_CONVERT) + " --width 175 --height 175 --output " + png + " " + ICON_SVG;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const QImage icon = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);

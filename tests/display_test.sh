@@ -4,14 +4,19 @@
 # unreachable gives one line naming it and status 1; on Wayland without Qt's Wayland
 # plugin (hidden here in a private mount namespace, as if qt6-wayland were not installed)
 # the program uses X11 when it is there, and otherwise names the missing package.
-# Needs root for the mount namespace, as CI has.
+# Needs root for the mount namespace: skipped otherwise (status 77), except under CI.
 set -euo pipefail
 program=$(realpath "$1")
 plugins=$2 # Qt's platform plugin folder
 
 fail() { echo "display test: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
-[ "$(id -u)" -eq 0 ] || fail "needs root to hide the Wayland plugin in a mount namespace"
+if [ "$(id -u)" -ne 0 ]; then
+  why="needs root: it hides the Wayland plugin in a private mount namespace"
+  [ "${CI:-}" = true ] && fail "$why (CI runs every case, so it fails here)"
+  echo "$why; run \`make test\` as root to include it"
+  exit 77
+fi
 [ -n "$(ls "$plugins"/libqwayland-*.so 2>/dev/null)" ] || fail "no Wayland plugin in $plugins to hide (qt6-wayland)"
 live_display=$DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

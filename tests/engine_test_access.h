@@ -6,6 +6,7 @@
 #include "board_search.h"
 
 #include <memory>
+#include <string>
 
 class CBoardSearchTestAccess {
 public:
@@ -27,6 +28,11 @@ inline std::unique_ptr<CBoardSearch> MakeEngine() { return std::make_unique<CBoa
 
 // Runs Step until the engine reports done; returns the last Step's result.
 std::int32_t RunSearchToEnd(CBoardSearch& search);
+
+// The path's Boards one after the other, as the solution file holds them.
+std::string PathBytes(const CBoardSearch& search);
+// The solved path's bytes, from a search run once.
+const std::string& SolvedPathBytes();
 
 // Board from five row strings, for readable fixtures.
 Board MakeBoard(const char* row0, const char* row1, const char* row2, const char* row3, const char* row4);

@@ -16,6 +16,24 @@ std::int32_t RunSearchToEnd(CBoardSearch& search)
     return last;
 }
 
+std::string PathBytes(const CBoardSearch& search)
+{
+    std::string bytes;
+    for (std::int32_t k = 0; k <= search.GetPathSteps(); ++k)
+        bytes.append(search.PathBoard(k).data(), kCells);
+    return bytes;
+}
+
+const std::string& SolvedPathBytes()
+{
+    static const std::string bytes = [] {
+        auto search = MakeEngine();
+        RunSearchToEnd(*search);
+        return PathBytes(*search);
+    }();
+    return bytes;
+}
+
 Board MakeBoard(const char* row0, const char* row1, const char* row2, const char* row3, const char* row4)
 {
     Board board{};

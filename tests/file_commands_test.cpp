@@ -3,6 +3,9 @@
 // every kind of file a user can leave under the name.
 #include "solver_window_fixture.h"
 
+#include "engine_test_access.h"
+
+#include "raster_dc.h"
 #include "scoped_working_directory.h"
 
 #include <sys/stat.h>
@@ -244,5 +247,75 @@ TEST_F(FileCommandsTest, FailedWriteIsReportedAndKeepsTheOldFile)
     PressRight();
     EXPECT_EQ(Access::ShownStep(*frame), 0);
 }
+
+// The line at y 300 holds texts written at x 100, 200 and 400. After each run of commands
+// it shows exactly the listed texts, each pixel for pixel as it looks drawn alone: no
+// part of an earlier text that a later one overlapped stays beside it.
+class SharedLineTest;
+
+struct SharedLineCase {
+    const char* name;
+    std::vector<void (SharedLineTest::*)()> commands;
+    std::vector<std::pair<int, std::string>> showing; // x and text
+};
+
+void PrintTo(const SharedLineCase& c, std::ostream* out) { *out << c.name; }
+
+class SharedLineTest : public FileCommandsTest, public ::testing::WithParamInterface<SharedLineCase> {
+public:
+    void Search() { FinishSearch(); }
+    void Open() { frame->OnCommand(ID_FILE_OPEN); }
+    void Reset() { frame->OnCommand(ID_FILE_RESET); }
+    void FailingSave()
+    {
+        std::filesystem::remove("solfile.puz");
+        std::filesystem::create_directory("solfile.puz");
+        frame->OnCommand(ID_FILE_SAVE);
+    }
+    void PutSolvedFile() { WriteWholeFile("solfile.puz", SolvedPathBytes()); }
+};
+
+TEST_P(SharedLineTest, ShowsOnlyWholeTexts)
+{
+    for (auto command : GetParam().commands)
+        (this->*command)();
+    const QImage shown = Pixels();
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        CRasterDC dc(expected);
+        for (const auto& [x, text] : GetParam().showing)
+            dc.TextOut(x, 300, text.c_str());
+    }
+    constexpr int kLineHeight = 20;
+    for (int y = 300; y < 300 + kLineHeight; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
+}
+
+using T = SharedLineTest;
+const std::string kUploaded116 = "Uploaded Length = 116";
+const std::string kCouldNotBeOpened = "solfile.puz could not be opened.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SharedLineTest,
+    ::testing::Values(
+        SharedLineCase{"OpenThenAFailingSave",
+                       {&T::PutSolvedFile, &T::Open, &T::FailingSave},
+                       {{100, kCouldNotBeOpened}, {400, kTextFileNotSaved}}},
+        SharedLineCase{"SearchThenAFailingSave",
+                       {&T::Search, &T::FailingSave},
+                       {{100, kCouldNotBeOpened}, {400, kTextFileNotSaved}}},
+        SharedLineCase{"SearchThenOpen", {&T::Search, &T::Open},
+                       {{100, "Puzzle was solved by program"}, {400, kTextFileRetrieved}}},
+        SharedLineCase{"OpenWithNoFile", {&T::Open},
+                       {{100, "solfile.puz wasn't opened for read."}, {400, kTextFileNotRetrieved}}},
+        SharedLineCase{"OpenWithNoFileThenOpenOfAGoodOne",
+                       {&T::Open, &T::PutSolvedFile, &T::Open},
+                       {{200, kUploaded116}, {400, kTextFileRetrieved}}},
+        SharedLineCase{"SearchThenResetThenOpen",
+                       {&T::Search, &T::Reset, &T::PutSolvedFile, &T::Open},
+                       {{200, kUploaded116}, {400, kTextFileRetrieved}}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

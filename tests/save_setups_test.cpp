@@ -6,6 +6,7 @@
 #include "engine_test_access.h"
 
 #include "exceptions.h"
+#include "needs_root.h"
 #include "recording_dc.h"
 #include "scoped_working_directory.h"
 
@@ -38,33 +39,17 @@ constexpr gid_t kNogroup = 65534;
 constexpr uid_t kRoot = 0;
 constexpr gid_t kUsers = 100; // Debian's "users"
 
-const std::string& NewBytes()
-{
-    static const std::string bytes = [] {
-        auto search = MakeEngine();
-        RunSearchToEnd(*search);
-        std::string path;
-        for (std::int32_t k = 0; k <= search->GetPathSteps(); ++k)
-            path.append(search->PathBoard(k).data(), kCells);
-        return path;
-    }();
-    return bytes;
-}
+const std::string& NewBytes() { return SolvedPathBytes(); }
 const std::string kOldBytes(60, '1');
 
 // An engine in the done state holding `bytes` as its path, loaded the way a user would.
 std::unique_ptr<CBoardSearch> EngineHolding(const std::string& bytes)
 {
-    const fs::path scratch = fs::temp_directory_path() / ("puzzle-engine-" + std::to_string(getpid()));
-    fs::create_directory(scratch);
-    WriteWholeFile((scratch / "solfile.puz").string(), bytes);
-    const fs::path previous = fs::current_path();
-    fs::current_path(scratch);
+    ScopedWorkingDirectory scratch;
+    WriteWholeFile("solfile.puz", bytes);
     auto search = MakeEngine();
     CRecordingDC quiet(false);
     search->LoadSolution(&quiet);
-    fs::current_path(previous);
-    fs::remove_all(scratch);
     return search;
 }
 
@@ -397,7 +382,7 @@ class SaveSetupTest : public ::testing::TestWithParam<SaveCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(geteuid(), 0u) << "these cases set up other users' files and need root";
+        REQUIRE_ROOT("it sets up other users' files and saves as another user");
         // The base lets `nobody` pass through to the case folder.
         ASSERT_EQ(chmod(fs::current_path().c_str(), 0755), 0);
     }

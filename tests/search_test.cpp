@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -192,14 +193,18 @@ TEST(SearchLimitTest, StepBeyondTheSoftLimitStoresOnlyWhatFitsAndEnds)
     EXPECT_EQ(root->children[7], nullptr);
 }
 
-TEST(SearchLimitTest, SoftLimitEndsTheSearchEvenWithRoomLeft)
+// A step that begins with the last node at the soft limit searches on; one that begins
+// past it ends the search, with room left in the store either way.
+TEST(SearchLimitTest, SoftLimitEndsTheSearchOnlyPastIt)
 {
-    auto search = MakeEngine();
-    FillStoreTo(*search, kSoftNodeLimit + 1);
-    CRecordingDC dc;
-    search->Step(&dc);
-    EXPECT_EQ(search->IsDone(), 1);
-    EXPECT_EQ(search->Last(), kSoftNodeLimit + 5);
+    for (const auto& [last, done] : {std::pair{kSoftNodeLimit, 0}, std::pair{kSoftNodeLimit + 1, 1}}) {
+        auto search = MakeEngine();
+        FillStoreTo(*search, last);
+        CRecordingDC dc;
+        search->Step(&dc);
+        EXPECT_EQ(search->IsDone(), done) << "a step begun with node " << last << " last";
+        EXPECT_EQ(search->Last(), last + 4);
+    }
 }
 
 TEST(SearchLimitTest, AddNodeRefusesWhenFull)

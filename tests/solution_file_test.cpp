@@ -29,14 +29,6 @@ std::unique_ptr<CBoardSearch> SolvedEngine()
     return search;
 }
 
-std::string PathBytes(const CBoardSearch& search)
-{
-    std::string bytes;
-    for (std::int32_t k = 0; k <= search.GetPathSteps(); ++k)
-        bytes.append(search.PathBoard(k).data(), kCells);
-    return bytes;
-}
-
 class SolutionFileTest : public ::testing::Test {
 protected:
     ScopedWorkingDirectory directory;

@@ -44,13 +44,17 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
     });
     ChooseFromMenu("File", "Show Solution");
     EXPECT_EQ(TextsAt(kStatusX, kStatusY).back().text, kTextShowingSolution);
-    ASSERT_TRUE(WaitFor([this] { return Access::TimerActive(*frame) == 0; }, 60000));
+    const auto ended = [this] { return TextsAt(kStatusX, kStatusY).back().text == kTextChooseShowSolution; };
+    ASSERT_TRUE(WaitFor(ended, 60000));
+    // The replay has ended for good: no later tick draws a board or a step number.
+    const QImage atTheEnd = Pixels();
+    WaitFor([] { return false; }, 3 * 200 + 100);
+    EXPECT_EQ(Pixels(), atTheEnd) << "drawn on after the replay's end";
     ASSERT_EQ(numbers.size(), 117u);
     for (int step = 0; step <= 116; ++step)
         EXPECT_EQ(numbers[static_cast<std::size_t>(step)], StepNumberText(step));
     for (std::size_t k = 0; k + 1 < shown.size(); ++k)
         EXPECT_TRUE(IsOneLegalMove(shown[k], shown[k + 1])) << "board " << k;
-    EXPECT_EQ(TextsAt(kStatusX, kStatusY).back().text, kTextChooseShowSolution);
     EXPECT_EQ(Access::ShownStep(*frame), 0);
     // The goal board stays on the window.
     EXPECT_EQ(Pixels().pixel(10 + 3 * 30 + 15, 250 + 1 * 30 + 15), qRgb(150, 0, 0));

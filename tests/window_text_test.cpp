@@ -3,6 +3,8 @@
 // text at the same place left before, and nothing else is painted over.
 #include "solver_window_fixture.h"
 
+#include "engine_test_access.h"
+
 #include "painted_area.h"
 #include "raster_dc.h"
 #include "text_font.h"
@@ -119,13 +121,13 @@ TEST(TextWipeTest, EachTextWipesOutAnyTextWrittenAtItsPlaceBefore)
             if (first.x != second.x || first.y != second.y || &first == &second)
                 continue;
             QImage both = WhiteImage({640, 400});
-            TextReach reach;
+            TextLines lines;
             {
-                CRasterDC dc(both, &reach);
+                CRasterDC dc(both, &lines);
                 dc.TextOut(first.x, first.y, first.text.c_str());
             }
             {
-                CRasterDC dc(both, &reach); // a later handler, a new surface
+                CRasterDC dc(both, &lines); // a later handler, a new surface
                 dc.TextOut(second.x, second.y, second.text.c_str());
             }
             QImage alone = WhiteImage({640, 400});
@@ -138,6 +140,33 @@ TEST(TextWipeTest, EachTextWipesOutAnyTextWrittenAtItsPlaceBefore)
         }
     }
     EXPECT_GT(pairs, 200);
+}
+
+// A board drawn over the head of a text hides that part for good: a later text that
+// overlaps the rest wipes the rest, and leaves the board as it was.
+TEST(TextWipeTest, ABoardOverATextKeepsItsPixels)
+{
+    auto search = MakeEngine();
+    const auto drawBoard = [&](CDC& dc) { search->DrawBoard(10, 250, 30, kStart, &dc); };
+    QImage both = WhiteImage({640, 400});
+    TextLines lines;
+    {
+        CRasterDC dc(both, &lines);
+        dc.TextOut(100, 300, "Puzzle was solved by program");
+        drawBoard(dc);
+        dc.TextOut(200, 300, "Number of steps = 116");
+    }
+    QImage expected = WhiteImage({640, 400});
+    {
+        CRasterDC dc(expected);
+        drawBoard(dc);
+        dc.TextOut(200, 300, "Number of steps = 116");
+    }
+    for (int y = 0; y < both.height(); ++y)
+        for (int x = 0; x < both.width(); ++x)
+            ASSERT_EQ(both.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
+    EXPECT_EQ(lines.At(100, 300), "");
+    EXPECT_EQ(lines.At(200, 300), "Number of steps = 116");
 }
 
 // Wiping reaches only as far as texts went: every pixel that a run of texts changes on a
