@@ -47,10 +47,13 @@ run: deps-run
 	cmake --build $(RUN_BUILD) --target puzzle-solver -j $(JOBS)
 	@./tools/run-program $(RUN_BUILD)/ui/puzzle-solver
 
+# Cases that need root skip themselves for a developer who is not root, and say why at
+# the end; under CI=true they fail instead.
 test: deps-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
+	  ./tools/report-skips $(BUILD); exit $$status
 
 # The suite built with clang, run in a German locale: no test may depend on the
 # system's messages being English.
