@@ -13,7 +13,8 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation librsvg2-bin qt6-wayland
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
-                desktop-file-utils appstream file man-db weston mount acl
+                desktop-file-utils appstream file man-db weston mount acl \
+                dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-audio-plugins
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 CHECK_PACKAGES = $(DEB_PACKAGES) lintian desktop-file-utils appstream mmdebstrap mount xvfb xauth xdotool x11-utils
 CLANG_PACKAGES = $(TEST_PACKAGES) clang

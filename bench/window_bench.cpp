@@ -14,10 +14,18 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // The main window as the program opens it.
 CSolverFrame* OpenMainWindow(CSolverApp& app)
@@ -55,10 +63,12 @@ void SearchByTimerInTheWindow(benchmark::State& state)
 
         QElapsedTimer clock;
         clock.start();
+        const double cpuAtStart = ProcessCpuSeconds();
         frame->OnCommand(ID_FILE_START);
         while (!solved && clock.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        const double cpuSeconds = ProcessCpuSeconds() - cpuAtStart;
         state.SetIterationTime(seconds);
         SetHandlerTimingHook({});
 
@@ -68,6 +78,7 @@ void SearchByTimerInTheWindow(benchmark::State& state)
         };
         state.counters["solved"] = solved ? 1 : 0;
         state.counters["seconds"] = seconds;
+        state.counters["cpu_seconds"] = cpuSeconds; // the process's own, every thread
         state.counters["ticks"] = static_cast<double>(tickNs.size());
         state.counters["ticks_per_s"] = static_cast<double>(tickNs.size()) / seconds;
         state.counters["tick_p50_us"] = percentile(0.50);

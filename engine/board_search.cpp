@@ -3,6 +3,7 @@
 #include "board_search.h"
 
 #include "board_colours.h"
+#include "window_geometry.h"
 
 #include <algorithm>
 
@@ -15,12 +16,6 @@ constexpr Board kStartLayout = {
     '3', '1', '1', '3', //
     '1', '0', '0', '1', //
 };
-
-// Where a step draws its boards.
-constexpr int kPreviousX = 110, kPreviousY = 5, kPreviousCell = 10;
-constexpr int kCurrentX = 25, kCurrentY = 55, kCurrentCell = 35;
-constexpr int kChildX = 3, kChildSpacing = 65, kChildY = 200, kChildCell = 10;
-constexpr int kPathX = 10, kPathY = 250, kPathCell = 30;
 
 } // namespace
 

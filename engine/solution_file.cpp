@@ -3,13 +3,12 @@
 #include "board_search.h"
 
 #include "file.h"
+#include "window_geometry.h"
 
 namespace {
 
 constexpr const char* kFileName = "solfile.puz";
 constexpr std::uint64_t kMaxFileBytes = sizeof(Board) * kPathCapacity; // 4000
-constexpr int kMessageX = 100, kMessageY = 300;
-constexpr int kLengthX = 200, kLengthY = 300;
 
 } // namespace
 
@@ -19,7 +18,7 @@ std::int32_t CBoardSearch::SaveSolution(CDC* dc)
         return -1;
     CFile file;
     if (!file.Open(kFileName, CFile::modeCreate | CFile::modeWrite)) {
-        dc->TextOut(kMessageX, kMessageY, "solfile.puz could not be opened.");
+        dc->TextOut(kFileLineX, kFileLineY, "solfile.puz could not be opened.");
         return -1;
     }
     for (std::int32_t k = 0; k <= m_nPathSteps; ++k)
@@ -31,7 +30,7 @@ std::int32_t CBoardSearch::SaveSolution(CDC* dc)
 std::int32_t CBoardSearch::LoadSolution(CDC* dc)
 {
     if (m_bDone != 0) {
-        dc->TextOut(kMessageX, kMessageY, "Puzzle was solved by program");
+        dc->TextOut(kFileLineX, kFileLineY, "Puzzle was solved by program");
         return m_nPathSteps;
     }
     CFile file;
@@ -39,7 +38,7 @@ std::int32_t CBoardSearch::LoadSolution(CDC* dc)
     const std::uint64_t length = opened ? file.GetLength() : 0;
     // More than a path's 200 Boards was not written by this program: refused unread.
     if (!opened || length > kMaxFileBytes) {
-        dc->TextOut(kMessageX, kMessageY, "solfile.puz wasn't opened for read.");
+        dc->TextOut(kFileLineX, kFileLineY, "solfile.puz wasn't opened for read.");
         return -1;
     }
     // Counted from what the read delivered: a file that shrank since its length was
@@ -48,7 +47,7 @@ std::int32_t CBoardSearch::LoadSolution(CDC* dc)
     m_nPathSteps = static_cast<std::int32_t>(bytesRead / sizeof(Board)) - 1;
     CString text;
     text.Format("Uploaded Length = %d", m_nPathSteps);
-    dc->TextOut(kLengthX, kLengthY, text);
+    dc->TextOut(kResultX, kResultY, text);
     m_bDone = 1;
     file.Close();
     return m_nPathSteps;

@@ -6,6 +6,7 @@
 #include "dispatch.h"
 #include "frame_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,15 +14,26 @@ namespace {
 constexpr int kFrameIntervalMs = 16;
 }
 
-ClientArea::ClientArea(FrameWidget* frame) : QWidget(frame), m_frame(frame)
+ClientArea::ClientArea(FrameWidget* frame)
+    : QWidget(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the image
+    setFocusPolicy(Qt::StrongFocus);
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setInterval(kFrameIntervalMs);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] {
         update(m_dirty);
         m_dirty = QRect();
     });
+}
+
+ClientArea::~ClientArea() = default;
+
+void ClientArea::HandlerDone(bool quiet)
+{
+    // Without a screen reader on the bus this costs one test.
+    if (ClientAccessibility::s_watcher != nullptr || QAccessible::isActive())
+        m_accessibility->TellChanges(quiet);
 }
 
 void ClientArea::MarkDirty(const QRect& deviceRect)
@@ -51,6 +63,7 @@ void ClientArea::EraseImage()
 {
     m_image.fill(Qt::white);
     m_textLines.Clear();
+    m_description.PictureErased();
 }
 
 void ClientArea::paintEvent(QPaintEvent* event)
@@ -99,3 +112,17 @@ void ClientArea::mousePressEvent(QMouseEvent* event)
 
 // A second press reported as a double click is not a press.
 void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
+
+// Left and Right are the left and right mouse buttons, pressed once: a key held down
+// repeats no press, as a button held down does not. Other keys go on to the frame (F10
+// and Alt open the menu).
+void ClientArea::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        if (!event->isAutoRepeat())
+            m_frame->Deliver(event->key() == Qt::Key_Left ? MessageKind::LButtonDown : MessageKind::RButtonDown, {});
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -2,25 +2,38 @@
 // The client area of a frame window and its backing image.
 #pragma once
 
+#include "client_accessible.h"
+#include "client_description.h"
 #include "raster_dc.h"
+#include "text_lines.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 class FrameWidget;
 
-// The client area: keeps what was drawn on it in an image until the next repaint.
+// The client area: keeps what was drawn on it in an image until the next repaint, and
+// tells a screen reader what is on it. It takes the keyboard focus: Left and Right are its
+// two mouse buttons.
 class ClientArea : public QWidget {
 public:
     explicit ClientArea(FrameWidget* frame);
+    ~ClientArea() override;
 
     // The picture in the screen's device pixels, with the screen's device pixel ratio.
     QImage& Image() { return m_image; }
     TextLines& TextLinesOfImage() { return m_textLines; }
+    const TextLines& TextLinesOfImage() const { return m_textLines; }
+    ClientDescription& Description() { return m_description; }
+    const ClientDescription& Description() const { return m_description; }
+    const ClientAccessibility& Accessibility() const { return *m_accessibility; }
+    // At the end of a handler: tells a screen reader, if one listens, what changed.
+    void HandlerDone(bool quiet);
     // Shows the given part of the image, in device pixels, on the screen at the next frame.
     void MarkDirty(const QRect& deviceRect);
     void PaintIfPending();
@@ -36,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void NewImage();
@@ -44,6 +58,8 @@ private:
     FrameWidget* m_frame;
     QImage m_image;
     TextLines m_textLines; // the texts on the image now
+    ClientDescription m_description;
+    std::unique_ptr<ClientAccessibility> m_accessibility;
     bool m_paintPending = false;
     QRect m_dirty;
     QTimer m_frameTimer; // paces screen updates, so drawing never waits for the screen

@@ -55,7 +55,38 @@ bool FrameWidget::Deliver(MessageKind kind, const MessageArgs& args)
     if (m_owner == nullptr)
         return true;
     CFrameWnd* owner = m_owner;
-    return RunHandler(this, kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
+    m_timerStopped = false;
+    const bool finished = RunHandler(this, kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
+    HandlerDone(kind);
+    return finished;
+}
+
+void FrameWidget::Command(UINT id)
+{
+    if (m_owner == nullptr)
+        return;
+    m_timerStopped = false;
+    RunHandler(this, MessageKind::Command, [this, id] { m_owner->OnCommand(id); });
+    HandlerDone(MessageKind::Command);
+}
+
+// A tick of a timer that runs on comes a thousand times a second: it tells a screen
+// reader only of new results, and leaves the menu alone. Every other handler, and the
+// tick that stops its timer (the end of the search), tells all that changed and brings
+// the menu's states up to date, so that they are current without opening the menu.
+void FrameWidget::HandlerDone(MessageKind kind)
+{
+    const bool runningTick = kind == MessageKind::Timer && !m_timerStopped;
+    m_client->HandlerDone(runningTick);
+    if (!runningTick && kind != MessageKind::Paint && kind != MessageKind::MenuSelect)
+        UpdateMenuStates();
+}
+
+void FrameWidget::UpdateMenuStates()
+{
+    for (QAction* popup : menuBar()->actions())
+        if (popup->menu() != nullptr)
+            UpdateItems(popup->menu());
 }
 
 void FrameWidget::CentreOnScreen()
@@ -158,10 +189,7 @@ void FrameWidget::AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& it
             action->setChecked(true);
         }
         const UINT id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (m_owner != nullptr)
-                RunHandler(this, MessageKind::Command, [this, id] { m_owner->OnCommand(id); });
-        });
+        connect(action, &QAction::triggered, this, [this, id] { Command(id); });
     }
 }
 
@@ -185,7 +213,7 @@ void FrameWidget::UpdateItems(QMenu* popup)
 
 void FrameWidget::StartTimer(UINT_PTR id, int periodMs)
 {
-    StopTimer(id);
+    m_timers.erase(id); // restarted with the new period
     m_timers[id] = std::make_unique<PeriodicTimer>(periodMs, [this, id] { Tick(id); });
 }
 
@@ -195,6 +223,7 @@ bool FrameWidget::StopTimer(UINT_PTR id)
     if (found == m_timers.end())
         return false;
     m_timers.erase(found);
+    m_timerStopped = true;
     return true;
 }
 

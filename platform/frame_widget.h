@@ -27,6 +27,8 @@ public:
     void DetachOwner() { m_owner = nullptr; }
     // Runs the frame's handler for a message, if the frame is still there; false when it failed.
     bool Deliver(MessageKind kind, const MessageArgs& args);
+    // Brings every menu item's state up to date, by the rule that runs as its pop-up opens.
+    void UpdateMenuStates();
 
     // The size the window is to have with its frame, and whether it is to be centred on
     // its screen. The frame is known only once the window manager has put it around the
@@ -46,6 +48,8 @@ protected:
 
 private:
     void Tick(UINT_PTR id);
+    void Command(UINT id);
+    void HandlerDone(MessageKind kind);
     void OpenFirstPopup();
     void BuildMenu(const MenuResource& menu);
     void AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& items);
@@ -56,6 +60,7 @@ private:
     ClientArea* m_client;
     std::map<UINT_PTR, std::unique_ptr<PeriodicTimer>> m_timers;
     bool m_altAlone = false; // Alt is down and nothing else came since
+    bool m_timerStopped = false; // by the handler running now
     QSize m_outerSize;
     bool m_centred = false;
     bool m_frameSettled = false; // a frame from the window manager has been fitted

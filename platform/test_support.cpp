@@ -24,6 +24,8 @@ void PlatformTestAccess::SetTextHook(CWnd* window, std::function<void(int, int, 
     window->Widget()->Client()->m_textHook = std::move(hook);
 }
 
+void WatchAccessibility(void (*watcher)(QAccessibleEvent*)) { ClientAccessibility::s_watcher = watcher; }
+
 const std::string& LastReportedFailure() { return TheDispatchRecord().lastFailure; }
 void ClearReportedFailure() { TheDispatchRecord().lastFailure.clear(); }
 int ReportedFailureCount() { return TheDispatchRecord().failureCount; }

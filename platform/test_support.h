@@ -15,6 +15,7 @@
 #include <string_view>
 
 class CWnd;
+class QAccessibleEvent;
 class QMainWindow;
 class QWidget;
 
@@ -34,6 +35,9 @@ int VisibleFailureBoxes();
 
 // Called after each handler with its kind and how long it ran, in nanoseconds.
 void SetHandlerTimingHook(std::function<void(MessageKind, std::int64_t)> hook);
+
+// Makes client areas tell `watcher` what changes, as they tell a screen reader (null: stop).
+void WatchAccessibility(void (*watcher)(QAccessibleEvent*));
 
 // The colour of the brush a surface has selected.
 COLORREF SelectedBrushColourOf(const CDC& dc);

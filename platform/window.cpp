@@ -13,6 +13,8 @@ BOOL CWnd::ShowWindow(int)
     const bool wasVisible = m_widget->isVisible();
     m_widget->show();
     m_widget->FitFrame();
+    m_widget->Client()->setFocus(); // the keys of the picture work from the start
+    m_widget->UpdateMenuStates();    // and the menu reads as it would open
     return wasVisible ? 1 : 0;
 }
 
@@ -42,6 +44,26 @@ void CWnd::SendCloseRequest()
 {
     if (m_widget != nullptr)
         m_widget->close();
+}
+
+void CWnd::DescribeTextPlace(int x, int y, const char* name, bool announced)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->Description().AddPlace({x, y, name, announced});
+}
+
+void CWnd::DescribePicture(const char* format, int first, int second)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->Description().SetPicture(format, first, second);
+}
+
+void CWnd::DescribeBlankPicture(const char* words)
+{
+    if (m_widget != nullptr) {
+        m_widget->Client()->Description().SetBlankPicture(words);
+        m_widget->Client()->Description().PictureErased();
+    }
 }
 
 CFrameWnd::~CFrameWnd()

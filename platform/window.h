@@ -28,6 +28,13 @@ public:
     // Asks the window to close, as the close box does.
     void SendCloseRequest();
 
+    // What a screen reader is told of the client area: a place where texts are written
+    // (its name, and whether a new text there is spoken by itself), what the picture
+    // shows now (a format with up to two numbers), and what it shows once erased.
+    void DescribeTextPlace(int x, int y, const char* name, bool announced);
+    void DescribePicture(const char* format, int first = 0, int second = 0);
+    void DescribeBlankPicture(const char* words);
+
     FrameWidget* Widget() const { return m_widget; }
 
 protected:

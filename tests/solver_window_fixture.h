@@ -82,11 +82,11 @@ protected:
             Search().Step(&discard);
         ASSERT_EQ(Search().IsDone(), 0);
     }
-    // Finishes the search through the window, by one Step command.
+    // Finishes the search through the window, by one press of the right button (a step).
     void FinishSearch()
     {
         AdvanceSearchToLastStep();
-        frame->OnCommand(ID_FILE_STEP);
+        PressRight();
         ASSERT_EQ(Search().IsDone(), 1);
     }
 

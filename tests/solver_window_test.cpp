@@ -9,7 +9,7 @@
 namespace {
 
 enum class State { SearchIdle, SearchRunning, SolutionIdle, SolutionRunning };
-enum class Event { Start, ShowSolution, Stop, Step, Left, Right, MenuNotification, Tick, Reset };
+enum class Event { Start, ShowSolution, Stop, Step, Left, Right, MenuNotification, Tick, Reset, LeftKey, RightKey };
 
 const char* Name(State s)
 {
@@ -25,7 +25,7 @@ const char* Name(State s)
 const char* Name(Event e)
 {
     const char* names[] = {"Start", "Show Solution", "Stop", "Step", "left button", "right button",
-                           "menu notification", "tick", "Reset"};
+                           "menu notification", "tick", "Reset", "Left key", "Right key"};
     return names[static_cast<int>(e)];
 }
 
@@ -62,6 +62,8 @@ protected:
             break;
         }
         case Event::Reset: frame->OnCommand(ID_FILE_RESET); break;
+        case Event::LeftKey: QTest::keyClick(Client(), Qt::Key_Left); break;
+        case Event::RightKey: QTest::keyClick(Client(), Qt::Key_Right); break;
         }
     }
     State Now()
@@ -103,7 +105,13 @@ TEST_F(StateTableTest, EveryTransitionLeadsWhereItShouldWithItsText)
         {State::SolutionRunning, Event::MenuNotification, kTextDisplayStopped, State::SolutionIdle},
         {State::SolutionRunning, Event::Reset, nullptr, State::SearchIdle},
     };
-    for (const Transition& t : table) {
+    // The Left and Right keys are the left and right buttons: every row of a button holds
+    // for its key as well.
+    std::vector<Transition> rows(std::begin(table), std::end(table));
+    for (const Transition& t : table)
+        if (t.event == Event::Left || t.event == Event::Right)
+            rows.push_back({t.from, t.event == Event::Left ? Event::LeftKey : Event::RightKey, t.statusText, t.to});
+    for (const Transition& t : rows) {
         SCOPED_TRACE(std::string(Name(t.from)) + " + " + Name(t.event));
         frame->OnCommand(ID_FILE_RESET);
         Enter(t.from);
@@ -119,10 +127,12 @@ TEST_F(StateTableTest, EveryTransitionLeadsWhereItShouldWithItsText)
             EXPECT_EQ(status[0].text, t.statusText);
         }
         // Buttons that stop a timer, and Reset, write nothing at all.
+        const bool button = t.event == Event::Left || t.event == Event::Right || t.event == Event::LeftKey ||
+                            t.event == Event::RightKey;
+        const bool left = t.event == Event::Left || t.event == Event::LeftKey;
         const bool silent = t.event == Event::Reset ||
-                            ((t.event == Event::Left || t.event == Event::Right) &&
-                             (t.from == State::SearchRunning || t.from == State::SolutionRunning)) ||
-                            (t.event == Event::Left && t.from == State::SearchIdle);
+                            (button && (t.from == State::SearchRunning || t.from == State::SolutionRunning)) ||
+                            (left && t.from == State::SearchIdle);
         if (silent) {
             EXPECT_TRUE(texts.empty()) << texts.front();
         }

@@ -20,6 +20,7 @@ CString Formatted(const char* format, int value)
 void CSolverFrame::SearchStep(CDC& dc)
 {
     m_nExpanded = m_search.Step(&dc);
+    DescribePicture(kPictureSearchStep, m_nExpanded);
     dc.TextOut(kCounterX, kCounterY, Formatted(kFormatExpanded, m_nExpanded));
     if (m_search.IsDone())
         FinishSearch(dc);
@@ -36,7 +37,8 @@ void CSolverFrame::FinishSearch(CDC& dc)
 
 void CSolverFrame::ShowStepWithNumber(CDC& dc)
 {
-    m_search.ShowPathStep(m_nShownStep, &dc);
+    if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0)
+        DescribePicture(kPictureSolutionStep, m_nShownStep, m_nSolutionSteps);
     dc.TextOut(kStepNumberX, kStepNumberY, Formatted(kFormatStepNumber, m_nShownStep));
 }
 

@@ -11,6 +11,18 @@ CSolverFrame::CSolverFrame()
     Create(nullptr, "Puzzle Solver", WS_OVERLAPPEDWINDOW, CRect(20, 30, 640, 480), nullptr, MainFrameMenu());
     CenterWindow();
     SetInitialFields();
+    DescribeClientArea();
+}
+
+// For a screen reader: results are spoken as they come, counts are read when asked.
+void CSolverFrame::DescribeClientArea()
+{
+    DescribeTextPlace(kStatusX, kStatusY, kPlaceStatus, true);
+    DescribeTextPlace(kResultX, kResultY, kPlaceResult, true);
+    DescribeTextPlace(kFileLineX, kFileLineY, kPlaceFileLine, true);
+    DescribeTextPlace(kCounterX, kCounterY, kPlaceCounter, false);
+    DescribeTextPlace(kStepNumberX, kStepNumberY, kPlaceStepNumber, false);
+    DescribeBlankPicture(kPictureBlank);
 }
 
 void CSolverFrame::SetInitialFields()

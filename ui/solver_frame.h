@@ -33,6 +33,7 @@ protected:
 private:
     // The fields as a new window has them, and as Reset leaves them.
     void SetInitialFields();
+    void DescribeClientArea();
     // The status text a repaint writes, also written when a replay ends.
     void WritePaintText(CDC& dc);
     // One search step with its counter; ends the search when the engine is done.

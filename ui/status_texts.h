@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The texts the window writes and where. Status texts share one place and end in
-// blanks that paint out the tail of a longer text written there before.
+// The texts the window writes (where: window_geometry.h). Status texts share one place
+// and end in blanks that paint out the tail of a longer text written there before.
 #pragma once
 
-constexpr int kStatusX = 400, kStatusY = 300;
-constexpr int kCounterX = 200, kCounterY = 2;
-constexpr int kResultX = 200, kResultY = 300;
-constexpr int kStepNumberX = 15, kStepNumberY = 370;
+#include "window_geometry.h"
 
 inline constexpr const char* kTextContinueSolving = "Continue Solving Puzzle...          ";
 inline constexpr const char* kTextChooseShowSolution = "Choose Show Solution for Results    ";
@@ -25,3 +22,15 @@ inline constexpr const char* kTextFileSaved = "Solution File Was Saved.         
 inline constexpr const char* kTextFileNotSaved = "Solution File could not be Saved    ";
 inline constexpr const char* kTextFileRetrieved = "Solution File  retrieved   ";
 inline constexpr const char* kTextFileNotRetrieved = "Solution File could not be retrieved";
+
+// What a screen reader is told besides the texts: the name of each place where texts are
+// written, and in words what the picture of boards shows.
+inline constexpr const char* kPlaceStatus = "Status";
+inline constexpr const char* kPlaceResult = "Result";
+inline constexpr const char* kPlaceFileLine = "Solution file";
+inline constexpr const char* kPlaceCounter = "Positions taken up";
+inline constexpr const char* kPlaceStepNumber = "Solution step";
+inline constexpr const char* kPictureBlank = "No boards shown";
+inline constexpr const char* kPictureSearchStep =
+    "Search, %d positions taken up: the last one large, its predecessor above it, the new positions it gave below";
+inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";

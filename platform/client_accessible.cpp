@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+// The accessible objects of a client area, and what is told to a screen reader when the
+// texts or the picture change.
+#include "client_accessible.h"
+
+#include "client_area.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// A text as a sighted user reads it: the blanks that wipe out a longer text are no words.
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void Tell(QAccessibleInterface* iface, QAccessible::Event type)
+{
+    QAccessibleEvent event(iface, type);
+    if (ClientAccessibility::s_watcher != nullptr)
+        ClientAccessibility::s_watcher(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+// The picture of boards: the client area itself, the one object that takes the focus.
+class ClientAreaAccessible : public QAccessibleWidget {
+public:
+    explicit ClientAreaAccessible(ClientArea* area) : QAccessibleWidget(area, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QString::fromStdString(Area()->Description().Picture());
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return Area()->Accessibility().StatusBar();
+        return index == 1 ? Area()->Accessibility().Notification() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* iface) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i) == iface)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+private:
+    ClientArea* Area() const { return static_cast<ClientArea*>(widget()); }
+};
+
+// What the objects under the client area's own share: their parent and their window.
+class ClientPart : public QAccessibleInterface {
+public:
+    explicit ClientPart(ClientArea* area) : m_area(area) {}
+
+    bool isValid() const override { return !m_area.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_area ? m_area->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_area ? QRect(m_area->mapToGlobal(QPoint(0, 0)), m_area->size()) : QRect();
+    }
+    QAccessibleInterface* parent() const override { return m_area ? QAccessible::queryAccessibleInterface(m_area) : nullptr; }
+
+protected:
+    QPointer<ClientArea> m_area;
+};
+
+// The text now at one place where the window writes, as its name and as its text.
+class TextPlaceAccessible : public ClientPart, public QAccessibleTextInterface {
+public:
+    TextPlaceAccessible(ClientArea* area, std::size_t index) : ClientPart(area), m_index(index) {}
+
+    QAccessibleInterface* parent() const override { return m_area ? m_area->Accessibility().StatusBar() : nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Current();
+        if (t == QAccessible::Description && m_area)
+            return QString::fromUtf8(Place().name);
+        return {};
+    }
+    QRect rect() const override
+    {
+        if (!m_area)
+            return {};
+        for (const TextLines::Text& shown : m_area->TextLinesOfImage().Texts())
+            if (shown.x == Place().x && shown.y == Place().y)
+                return {m_area->mapToGlobal(QPoint(shown.left, shown.y)),
+                        QSize(shown.right - shown.left, shown.bottom - shown.y)};
+        return {m_area->mapToGlobal(QPoint(Place().x, Place().y)), QSize()};
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    // Read-only text with no caret and no selection.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Current().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Current().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    const ClientDescription::Place& Place() const { return m_area->Description().Places()[m_index]; }
+    QString Current() const
+    {
+        if (!m_area)
+            return {};
+        return ToQString(Trimmed(m_area->TextLinesOfImage().At(Place().x, Place().y)));
+    }
+
+    std::size_t m_index;
+};
+
+// Holds the text objects, so that a screen reader's status-bar command reads them.
+class StatusBarAccessible : public ClientPart {
+public:
+    using ClientPart::ClientPart;
+
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+    int childCount() const override { return m_area ? static_cast<int>(m_area->Description().Places().size()) : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return m_area && index >= 0 && index < childCount() ? m_area->Accessibility().Text(static_cast<std::size_t>(index))
+                                                            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* iface) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i) == iface)
+                return i;
+        return -1;
+    }
+};
+
+// Hidden, and shown with each new result: a screen reader speaks a notification that
+// appears, whatever has the focus.
+class NotificationAccessible : public ClientPart {
+public:
+    using ClientPart::ClientPart;
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_message : QString(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_shown;
+        return state;
+    }
+    void Show(const QString& message)
+    {
+        m_message = message;
+        m_shown = true;
+    }
+    void Hide() { m_shown = false; }
+
+private:
+    QString m_message;
+    bool m_shown = false;
+};
+
+QAccessibleInterface* ClientAreaFactory(const QString&, QObject* object)
+{
+    if (auto* area = dynamic_cast<ClientArea*>(object))
+        return new ClientAreaAccessible(area);
+    return nullptr;
+}
+
+} // namespace
+
+QAccessible::UpdateHandler ClientAccessibility::s_watcher = nullptr;
+
+void ClientAccessibility::Install()
+{
+    static bool installed = false;
+    if (!installed)
+        QAccessible::installFactory(ClientAreaFactory);
+    installed = true;
+}
+
+ClientAccessibility::ClientAccessibility(ClientArea* area) : m_area(area)
+{
+    Install();
+    m_statusBar = QAccessible::registerAccessibleInterface(new StatusBarAccessible(area));
+    m_notification = QAccessible::registerAccessibleInterface(new NotificationAccessible(area));
+    for (std::size_t i = 0; i < m_texts.size(); ++i)
+        m_texts[i] = QAccessible::registerAccessibleInterface(new TextPlaceAccessible(area, i));
+}
+
+ClientAccessibility::~ClientAccessibility()
+{
+    for (QAccessible::Id id : m_texts)
+        QAccessible::deleteAccessibleInterface(id);
+    QAccessible::deleteAccessibleInterface(m_notification);
+    QAccessible::deleteAccessibleInterface(m_statusBar);
+}
+
+QAccessibleInterface* ClientAccessibility::StatusBar() const { return QAccessible::accessibleInterface(m_statusBar); }
+QAccessibleInterface* ClientAccessibility::Notification() const
+{
+    return QAccessible::accessibleInterface(m_notification);
+}
+QAccessibleInterface* ClientAccessibility::Text(std::size_t index) const
+{
+    return index < m_texts.size() ? QAccessible::accessibleInterface(m_texts[index]) : nullptr;
+}
+
+void ClientAccessibility::TellChanges(bool quiet)
+{
+    const auto places = m_area->Description().Places();
+    QString announcement;
+    for (std::size_t i = 0; i < places.size() && i < m_texts.size(); ++i) {
+        const std::string_view now = Trimmed(m_area->TextLinesOfImage().At(places[i].x, places[i].y));
+        const std::string_view told(m_told[i].data(), m_toldLength[i]);
+        if (now == told || (quiet && !places[i].announced))
+            continue;
+        if (places[i].announced && !now.empty())
+            announcement += (announcement.isEmpty() ? QString() : QStringLiteral(" ")) + ToQString(now);
+        std::copy(now.begin(), now.end(), m_told[i].begin());
+        m_toldLength[i] = now.size();
+        Tell(Text(i), QAccessible::NameChanged);
+    }
+    if (!quiet && m_area->Description().PictureVersion() != m_toldPicture) {
+        m_toldPicture = m_area->Description().PictureVersion();
+        if (QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_area))
+            Tell(picture, QAccessible::NameChanged);
+    }
+    if (announcement.isEmpty())
+        return;
+    auto* notification = static_cast<NotificationAccessible*>(Notification());
+    if (m_notificationShown)
+        Tell(notification, QAccessible::ObjectHide);
+    notification->Show(announcement);
+    Tell(notification, QAccessible::NameChanged);
+    Tell(notification, QAccessible::ObjectShow);
+    m_notificationShown = true;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The client area as a screen reader meets it: the picture of boards, named in words,
+// holding a status bar with one text object per place where the window writes, and a
+// hidden notification shown with each new result, which screen readers speak by itself.
+#pragma once
+
+#include "text_lines.h"
+
+#include <QAccessible>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+class ClientArea;
+class ClientDescription;
+class QAccessibleInterface;
+
+class ClientAccessibility {
+public:
+    explicit ClientAccessibility(ClientArea* area);
+    ~ClientAccessibility();
+    ClientAccessibility(const ClientAccessibility&) = delete;
+    ClientAccessibility& operator=(const ClientAccessibility&) = delete;
+
+    // Installs the factory that gives every client area its accessible object.
+    static void Install();
+
+    // At the end of a handler: announces new results and tells what changed. A quiet
+    // handler (a tick of a timer that runs on) tells only the results: a count that
+    // changes a thousand times a second is read when asked, not sent each time.
+    void TellChanges(bool quiet);
+
+    // The objects under the client area's own.
+    QAccessibleInterface* StatusBar() const;
+    QAccessibleInterface* Notification() const;
+    QAccessibleInterface* Text(std::size_t index) const;
+
+    // Tests watch the events here: Qt hands them on only with a screen reader on the bus.
+    static QAccessible::UpdateHandler s_watcher;
+
+private:
+    ClientArea* m_area;
+    QAccessible::Id m_statusBar = 0;
+    QAccessible::Id m_notification = 0;
+    std::array<QAccessible::Id, 8> m_texts{};
+    // What was last told of each place and of the picture.
+    std::array<std::array<char, TextLines::kMaxLength>, 8> m_told{};
+    std::array<std::size_t, 8> m_toldLength{};
+    unsigned m_toldPicture = 0;
+    bool m_notificationShown = false;
+};

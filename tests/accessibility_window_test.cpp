@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// The window as a screen reader meets it, in this process: the accessible tree of the
+// client area, the events it sends, the keyboard focus, and the menu's states kept current.
+#include "solver_window_fixture.h"
+
+#include "engine_test_access.h"
+#include "raster_dc.h"
+#include "scoped_working_directory.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+struct ToldEvent {
+    QAccessible::Event type;
+    QAccessible::Role role;
+    std::string name;
+};
+std::vector<ToldEvent>* g_told = nullptr;
+
+void RecordEvent(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (g_told != nullptr && iface != nullptr)
+        g_told->push_back({event->type(), iface->role(), iface->text(QAccessible::Name).toStdString()});
+}
+
+class AccessibilityTest : public SolverWindowTest {
+protected:
+    void SetUp() override
+    {
+        g_told = &told;
+        WatchAccessibility(RecordEvent); // as a screen reader on the bus would
+        SolverWindowTest::SetUp();
+        told.clear(); // what the opening window told
+    }
+    void TearDown() override
+    {
+        SolverWindowTest::TearDown();
+        WatchAccessibility(nullptr);
+        g_told = nullptr;
+    }
+
+    QAccessibleInterface* Picture() { return QAccessible::queryAccessibleInterface(Client()); }
+    QAccessibleInterface* StatusBar()
+    {
+        QAccessibleInterface* picture = Picture();
+        for (int i = 0; i < picture->childCount(); ++i)
+            if (picture->child(i)->role() == QAccessible::StatusBar)
+                return picture->child(i);
+        return nullptr;
+    }
+    // The name and the text of each object under the status bar, by the place it names.
+    std::map<std::string, std::string> StatusTexts()
+    {
+        std::map<std::string, std::string> out;
+        QAccessibleInterface* bar = StatusBar();
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* text = bar->child(i);
+            const std::string name = text->text(QAccessible::Name).toStdString();
+            EXPECT_EQ(text->textInterface()->text(0, text->textInterface()->characterCount()).toStdString(), name);
+            EXPECT_EQ(text->parent(), bar);
+            out[text->text(QAccessible::Description).toStdString()] = name;
+        }
+        return out;
+    }
+    std::vector<std::string> Announcements() const
+    {
+        std::vector<std::string> out;
+        for (const ToldEvent& e : told)
+            if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+                out.push_back(e.name);
+        return out;
+    }
+
+    std::vector<ToldEvent> told;
+};
+
+TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
+{
+    QAccessibleInterface* picture = Picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), kPictureBlank);
+    ASSERT_NE(StatusBar(), nullptr);
+    EXPECT_EQ(StatusBar()->parent(), picture);
+    EXPECT_EQ(StatusTexts(), (std::map<std::string, std::string>{{kPlaceStatus, "Continue Solving Puzzle..."},
+                                                                 {kPlaceResult, ""},
+                                                                 {kPlaceFileLine, ""},
+                                                                 {kPlaceCounter, ""},
+                                                                 {kPlaceStepNumber, ""}}));
+
+    FinishSearch();
+    EXPECT_EQ(StatusTexts(), (std::map<std::string, std::string>{{kPlaceStatus, "Puzzle Solved!"},
+                                                                 {kPlaceResult, "Number of steps = 116"},
+                                                                 {kPlaceFileLine, ""},
+                                                                 {kPlaceCounter, "Num = 24004"},
+                                                                 {kPlaceStepNumber, ""}}));
+    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(),
+              "Search, 24004 positions taken up: the last one large, its predecessor above it, the new positions it "
+              "gave below");
+    PressRight();
+    PressRight();
+    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), "Solution position 1 of 116");
+    EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "Solution Step Number 1");
+
+    // A repaint erases the picture and the texts, and so the objects.
+    Client()->resize(Client()->size() + QSize(1, 1));
+    ASSERT_TRUE(WaitFor([&] { return StatusTexts()[kPlaceStatus] == "Choose Show Solution for Results"; }, 2000));
+    EXPECT_EQ(StatusTexts()[kPlaceCounter], "");
+    EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "");
+    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), kPictureBlank);
+}
+
+// A whole run of ticks sends no event until the run ends, and then its result once.
+TEST_F(AccessibilityTest, ResultIsAnnouncedOnceAndTicksAreQuiet)
+{
+    CRecordingDC discard(false);
+    while (Search().Head() < 23000)
+        Search().Step(&discard);
+    MenuAction("File", "Start")->trigger();
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Solving..."});
+    told.clear();
+    ASSERT_TRUE(WaitFor([this] { return Search().IsDone() == 1; }, 60000));
+    // About a thousand ticks: the last one, which ends the search, tells what changed.
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Puzzle Solved! Number of steps = 116"});
+    EXPECT_LE(told.size(), 12u);
+    const auto named = [&](QAccessible::Role role) {
+        return std::count_if(told.begin(), told.end(), [&](const ToldEvent& e) {
+            return e.type == QAccessible::NameChanged && e.role == role;
+        });
+    };
+    EXPECT_EQ(named(QAccessible::Graphic), 1);
+    EXPECT_EQ(named(QAccessible::StaticText), 3) << "counter, status and result, once each";
+
+    // The same text written again is no news: opening the menu twice announces once.
+    told.clear();
+    frame->Dispatch(MessageKind::MenuSelect, {});
+    FrameWindowOf(frame)->update();
+    QMenu* file = OpenMenu("File");
+    file->hide();
+    file = OpenMenu("File");
+    file->hide();
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Solution Display Stopped"});
+}
+
+TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReason)
+{
+    ScopedWorkingDirectory directory;
+    MenuAction("File", "Open")->trigger();
+    EXPECT_EQ(Announcements(),
+              std::vector<std::string>{"Solution File could not be retrieved solfile.puz wasn't opened for read."});
+}
+
+// The picture takes the keyboard focus when the window opens, and has it back once the
+// menu closes; the menu's states are current without opening it.
+TEST_F(AccessibilityTest, FocusIsOnThePictureAndMenuStatesAreCurrent)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), Client());
+    EXPECT_TRUE(Picture()->state().focused);
+    QAction* save = MenuAction("File", "Save");
+    QAction* showSolution = MenuAction("File", "Show Solution");
+    const QAction* reset = MenuAction("File", "Reset");
+    EXPECT_FALSE(save->isEnabled()); // as the pop-up would show it
+    EXPECT_TRUE(reset->isEnabled());
+    AdvanceSearchToLastStep();
+    QTest::keyClick(Client(), Qt::Key_Right); // the step that ends the search
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(showSolution->isEnabled());
+
+    QTest::keyClick(window, Qt::Key_F10);
+    QMenu* file = MenuAction("File")->menu();
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    QTest::keyClick(file, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
+    QTest::keyClick(window->menuBar(), Qt::Key_Escape); // leaves the menu bar too
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Client(); }, 2000));
+
+    ChooseFromMenu("File", "Reset");
+    EXPECT_FALSE(save->isEnabled());
+}
+
+// Right three times and Left once: the cursor, the step number and the board on the screen
+// are those of position 1, as with the buttons.
+TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
+{
+    FinishSearch();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(Client(), key);
+    EXPECT_EQ(Access::ShownStep(*frame), 1);
+    EXPECT_EQ(TextsAt(kStepNumberX, kStepNumberY).back().text, StepNumberText(1));
+    EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "Solution Step Number 1");
+
+    const QImage shown = Pixels();
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        CRasterDC dc(expected);
+        Search().DrawBoard(kPathX, kPathY, kPathCell, Search().PathBoard(1), &dc);
+    }
+    for (int y = kPathY; y < kPathY + 4 * kPathCell; ++y)
+        for (int x = kPathX; x < kPathX + 5 * kPathCell; ++x)
+            ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+
+    // A key held down repeats no step, as a button held down does not.
+    QTest::keyClick(Client(), Qt::Key_Right, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(Client(), &repeat);
+    EXPECT_EQ(Access::ShownStep(*frame), 2);
+}
+
+} // namespace
