@@ -29,6 +29,17 @@ ClientArea::ClientArea(FrameWidget* frame)
 
 ClientArea::~ClientArea() = default;
 
+// Begun once for the image: a painter made for every handler would cost more than the
+// text it draws.
+QPainter& ClientArea::TextPainter()
+{
+    if (!m_textPainter) {
+        m_textPainter.emplace(&m_image);
+        m_textPainter->setPen(Qt::black);
+    }
+    return *m_textPainter;
+}
+
 void ClientArea::HandlerDone(bool quiet)
 {
     // Without a screen reader on the bus this costs one test.
@@ -63,6 +74,7 @@ void ClientArea::EraseImage()
 {
     m_image.fill(Qt::white);
     m_textLines.Clear();
+    m_squares.Clear();
     m_description.PictureErased();
 }
 
@@ -93,6 +105,7 @@ void ClientArea::resizeEvent(QResizeEvent*) { NewImage(); }
 void ClientArea::NewImage()
 {
     const double scale = devicePixelRatioF();
+    m_textPainter.reset();
     m_image = QImage(size() * scale, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(scale);
     EraseImage();

@@ -8,11 +8,13 @@
 #include "text_lines.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class FrameWidget;
@@ -29,6 +31,10 @@ public:
     QImage& Image() { return m_image; }
     TextLines& TextLinesOfImage() { return m_textLines; }
     const TextLines& TextLinesOfImage() const { return m_textLines; }
+    SquareMemo& SquaresOfImage() { return m_squares; }
+    // The painter texts are drawn with, active on the image for as long as it lives.
+    QPainter& TextPainter();
+    bool RemembersSquares() const { return m_remembersSquares; }
     ClientDescription& Description() { return m_description; }
     const ClientDescription& Description() const { return m_description; }
     const ClientAccessibility& Accessibility() const { return *m_accessibility; }
@@ -57,7 +63,10 @@ private:
 
     FrameWidget* m_frame;
     QImage m_image;
+    std::optional<QPainter> m_textPainter; // ends before the image it paints on
     TextLines m_textLines; // the texts on the image now
+    SquareMemo m_squares;  // and the squares
+    bool m_remembersSquares = true; // tests compare a window that paints every square
     ClientDescription m_description;
     std::unique_ptr<ClientAccessibility> m_accessibility;
     bool m_paintPending = false;

@@ -25,9 +25,21 @@ TextLines* TargetTextLines(CWnd* window)
     return area != nullptr ? &area->TextLinesOfImage() : nullptr;
 }
 
+QPainter* TargetPainter(CWnd* window)
+{
+    ClientArea* area = TargetArea(window);
+    return area != nullptr ? &area->TextPainter() : nullptr;
+}
+
+SquareMemo* TargetSquares(CWnd* window)
+{
+    ClientArea* area = TargetArea(window);
+    return area != nullptr && area->RemembersSquares() ? &area->SquaresOfImage() : nullptr;
+}
+
 } // namespace
 
-CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextLines(window)), m_window(window) {}
+CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextLines(window), TargetSquares(window), TargetPainter(window)), m_window(window) {}
 
 CClientDC::~CClientDC()
 {

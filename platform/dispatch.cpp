@@ -77,10 +77,13 @@ constexpr std::string_view kOutOfMemory =
 
 } // namespace
 
-bool RunHandler(QWidget* dialogParent, MessageKind kind, const std::function<void()>& handler)
+bool RunHandler(QWidget* dialogParent, MessageKind kind, HandlerRef handler)
 {
+    // The clock is read only for a benchmark that watches.
+    const bool timed = static_cast<bool>(TheDispatchRecord().timingHook);
     QElapsedTimer clock;
-    clock.start();
+    if (timed)
+        clock.start();
     bool finished = false;
     try {
         KeepEmergencyReserve();
@@ -97,7 +100,7 @@ bool RunHandler(QWidget* dialogParent, MessageKind kind, const std::function<voi
     } catch (...) {
         ReportFailure(dialogParent, [] { return std::string(kActionFailed); }, kActionFailed);
     }
-    if (TheDispatchRecord().timingHook)
+    if (timed)
         TheDispatchRecord().timingHook(kind, clock.nsecsElapsed());
     return finished;
 }

@@ -214,7 +214,7 @@ void FrameWidget::UpdateItems(QMenu* popup)
 void FrameWidget::StartTimer(UINT_PTR id, int periodMs)
 {
     m_timers.erase(id); // restarted with the new period
-    m_timers[id] = std::make_unique<PeriodicTimer>(periodMs, [this, id] { Tick(id); });
+    m_timers[id] = std::make_unique<PeriodicTimer>(periodMs, [this, id](int due) { Tick(id, due); });
 }
 
 bool FrameWidget::StopTimer(UINT_PTR id)
@@ -227,13 +227,26 @@ bool FrameWidget::StopTimer(UINT_PTR id)
     return true;
 }
 
-void FrameWidget::Tick(UINT_PTR id)
+// The ticks that came due, one message each. A tick that stops its timer, or starts it
+// anew, ends the run; so does one that failed: it would fail again a millisecond later
+// (memory that ran out stays out), so its timer stops, and the user starts it again once
+// the cause is gone.
+void FrameWidget::Tick(UINT_PTR id, int due)
 {
+    const auto running = m_timers.find(id);
+    if (running == m_timers.end())
+        return;
+    PeriodicTimer* const timer = running->second.get();
     MessageArgs args;
     args.id = static_cast<UINT>(id);
-    // A tick that failed would fail again a millisecond later (memory that ran out stays
-    // out): its timer stops, and the user starts it again once the cause is gone.
-    if (!Deliver(MessageKind::Timer, args))
-        if (const auto found = m_timers.find(id); found != m_timers.end())
-            found->second->Disarm(); // allocates nothing, unlike removing it
+    for (int tick = 0; tick < due; ++tick) {
+        const bool finished = Deliver(MessageKind::Timer, args);
+        const auto found = m_timers.find(id);
+        if (found == m_timers.end() || found->second.get() != timer)
+            return;
+        if (!finished) {
+            timer->Disarm(); // allocates nothing, unlike removing it
+            return;
+        }
+    }
 }

@@ -47,7 +47,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void Tick(UINT_PTR id);
+    void Tick(UINT_PTR id, int due);
     void Command(UINT id);
     void HandlerDone(MessageKind kind);
     void OpenFirstPopup();

@@ -2,6 +2,7 @@
 // Device-independent half of the drawing surface: brush selection and call routing.
 #include "gdi.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -32,18 +33,20 @@ BOOL CBrush::DeleteObject()
     return had ? 1 : 0;
 }
 
+void CString::Assign(std::string_view text)
+{
+    m_length = std::min(text.size(), kCapacity);
+    std::copy_n(text.begin(), m_length, m_text.begin());
+    m_text[m_length] = '\0';
+}
+
 void CString::Format(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    m_text.assign(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(m_text.data(), m_text.size() + 1, format, args);
+    const int length = std::vsnprintf(m_text.data(), m_text.size(), format, args);
     va_end(args);
+    m_length = std::min(length > 0 ? static_cast<std::size_t>(length) : 0, kCapacity);
 }
 
 CDC::CDC() : m_selected(&WhiteStockBrush()) {}

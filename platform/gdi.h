@@ -3,6 +3,8 @@
 // that the engine draws through. Plain C++, so the engine builds without Qt.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,19 +70,26 @@ private:
     COLORREF m_colour = 0;
 };
 
+// A short text in a buffer of its own: formatting one allocates nothing. Every text the
+// program writes is far shorter than the buffer; a longer one is cut.
 class CString {
 public:
-    CString() = default;
-    CString(const char* text) : m_text(text) {}
-    CString(std::string text) : m_text(std::move(text)) {}
+    static constexpr std::size_t kCapacity = 127;
 
-    // printf-style formatting; the text grows to whatever the number needs.
+    CString() = default;
+    CString(const char* text) { Assign(text); }
+    CString(std::string_view text) { Assign(text); }
+
+    // printf-style formatting.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    const std::string& str() const { return m_text; }
-    bool operator==(const CString&) const = default;
+    std::string_view str() const { return {m_text.data(), m_length}; }
+    bool operator==(const CString& other) const { return str() == other.str(); }
 
 private:
-    std::string m_text;
+    void Assign(std::string_view text);
+
+    std::array<char, kCapacity + 1> m_text{};
+    std::size_t m_length = 0;
 };
 
 // A drawing surface. Holds what a fresh device context holds: a black one-pixel pen,

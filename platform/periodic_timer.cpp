@@ -15,23 +15,26 @@
 #include <cstring>
 #include <string>
 
-PeriodicTimer::PeriodicTimer(int periodMs, std::function<void()> onTick)
+PeriodicTimer::PeriodicTimer(int periodMs, std::function<void(int)> onTicks)
     : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
 {
     if (m_fd < 0)
         throw CException("A timer could not be started (" + std::string(std::strerror(errno)) + ").");
-    const long ns = static_cast<long>(std::max(periodMs, 1)) * 1000000L;
+    periodMs = std::max(periodMs, 1);
+    const int ticksPerWake = std::max(1, kFrameMs / periodMs);
+    const long ns = static_cast<long>(periodMs) * ticksPerWake * 1000000L;
     itimerspec period{};
     period.it_interval.tv_sec = ns / 1000000000L;
     period.it_interval.tv_nsec = ns % 1000000000L;
     period.it_value = period.it_interval;
     timerfd_settime(m_fd, 0, &period, nullptr);
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this, onTick] {
-        // Expiries missed while a handler ran are one tick, as window timers are.
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this, ticksPerWake, onTicks] {
+        // A wake-up that came a frame late catches up; more than that is lost, as the
+        // ticks of window timers are, rather than delivered in one long burst.
         std::uint64_t expiries = 0;
         if (read(m_fd, &expiries, sizeof expiries) == static_cast<ssize_t>(sizeof expiries) && expiries > 0)
-            onTick();
+            onTicks(ticksPerWake * static_cast<int>(std::min<std::uint64_t>(expiries, 2))); // may end this timer
     });
 }
 

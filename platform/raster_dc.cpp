@@ -2,36 +2,39 @@
 // Image-backed drawing surface with exact device-context pixel rules.
 #include "raster_dc.h"
 
-#include "text_font.h"
+#include "text_layouts.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-CRasterDC::CRasterDC(QImage& image, TextLines* lines)
-    : m_image(image), m_lines(lines), m_scale(std::max(image.devicePixelRatio(), 1.0)),
-      m_penWidth(std::max(1, static_cast<int>(std::lround(m_scale))))
+CRasterDC::CRasterDC(QImage& image, TextLines* lines, SquareMemo* squares, QPainter* painter)
+    : m_image(image), m_lines(lines), m_squares(squares), m_scale(std::max(image.devicePixelRatio(), 1.0)),
+      m_penWidth(std::max(1, static_cast<int>(std::lround(m_scale)))),
+      m_pixels(image.isNull() ? nullptr : reinterpret_cast<QRgb*>(image.bits())),
+      m_pixelsPerLine(image.isNull() ? 0 : static_cast<int>(image.bytesPerLine() / 4)), m_painter(painter)
 {
 }
 
 CRasterDC::~CRasterDC() = default;
 
-void CRasterDC::FillPixels(CRect rect, COLORREF colour)
+// Pixels from x0 to x1 - 1 of row y, clipped to the image.
+void CRasterDC::FillRow(int y, int x0, int x1, QRgb pixel)
 {
-    rect.left = std::max(rect.left, 0);
-    rect.top = std::max(rect.top, 0);
-    rect.right = std::min(rect.right, m_image.width());
-    rect.bottom = std::min(rect.bottom, m_image.height());
-    if (rect.left >= rect.right || rect.top >= rect.bottom)
-        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, m_image.width());
+    if (x0 < x1)
+        std::fill(m_pixels + static_cast<std::ptrdiff_t>(y) * m_pixelsPerLine + x0,
+                  m_pixels + static_cast<std::ptrdiff_t>(y) * m_pixelsPerLine + x1, pixel);
+}
+
+void CRasterDC::FillPixels(const CRect& rect, COLORREF colour)
+{
     const QRgb pixel = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(line + rect.left, line + rect.right, pixel);
-    }
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, m_image.height()); ++y)
+        FillRow(y, rect.left, rect.right, pixel);
 }
 
 void CRasterDC::MarkDirty(const CRect& rect)
@@ -55,6 +58,8 @@ void CRasterDC::MarkDirty(const CRect& rect)
 // a text written just below or beside it. At scale 1 this is the identity.
 int CRasterDC::DeviceEdge(int logical, int size) const
 {
+    if (m_scale == 1.0)
+        return logical;
     const auto deviceSize = std::max(1.0, std::floor(size * m_scale + 1e-9));
     return static_cast<int>(std::lround(logical * deviceSize / size));
 }
@@ -62,9 +67,10 @@ int CRasterDC::DeviceEdge(int logical, int size) const
 // A pen frame on the rectangle's own edge, the brush inside it: the figure covers exactly
 // left..right-1 by top..bottom-1 (a plain QPainter::drawRect would spill one pixel further
 // right and down). The one-pixel pen is as many device pixels wide as a logical pixel is.
+// Each pixel is written once: the frame's rows whole, and the sides of the rows between.
 void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill)
 {
-    if (rect.Width() <= 0 || rect.Height() <= 0)
+    if (rect.Width() <= 0 || rect.Height() <= 0 || m_pixels == nullptr)
         return;
     const int left = DeviceEdge(rect.left, rect.Width());
     const int top = DeviceEdge(rect.top, rect.Height());
@@ -72,31 +78,60 @@ void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill
                        top + DeviceEdge(rect.Height(), rect.Height()));
     if (m_lines != nullptr)
         m_lines->Cover(rect);
-    FillPixels(device, outline);
-    FillPixels(CRect(device.left + m_penWidth, device.top + m_penWidth, device.right - m_penWidth,
-                     device.bottom - m_penWidth),
-               fill);
+    if (m_squares != nullptr && m_squares->AlreadyShows(device, outline, fill))
+        return;
+    const QRgb pen = qRgb(GetRValue(outline), GetGValue(outline), GetBValue(outline));
+    const QRgb brush = qRgb(GetRValue(fill), GetGValue(fill), GetBValue(fill));
+    const int innerLeft = std::min(device.left + m_penWidth, device.right);
+    const int innerRight = std::max(device.right - m_penWidth, innerLeft);
+    const bool inside = device.left >= 0 && device.top >= 0 && device.right <= m_image.width() &&
+                        device.bottom <= m_image.height();
+    for (int y = std::max(device.top, 0); y < std::min(device.bottom, m_image.height()); ++y) {
+        const bool frameRow = y < device.top + m_penWidth || y >= device.bottom - m_penWidth;
+        if (inside) {
+            // The common case, a square well inside the picture: no clipping per segment.
+            QRgb* line = m_pixels + static_cast<std::ptrdiff_t>(y) * m_pixelsPerLine;
+            if (frameRow) {
+                std::fill(line + device.left, line + device.right, pen);
+                continue;
+            }
+            std::fill(line + device.left, line + innerLeft, pen);
+            std::fill(line + innerLeft, line + innerRight, brush);
+            std::fill(line + innerRight, line + device.right, pen);
+            continue;
+        }
+        if (frameRow) {
+            FillRow(y, device.left, device.right, pen);
+            continue;
+        }
+        FillRow(y, device.left, innerLeft, pen);
+        FillRow(y, innerLeft, innerRight, brush);
+        FillRow(y, innerRight, device.right, pen);
+    }
     MarkDirty(device);
 }
 
 // Black text on an opaque white box as tall as a line, reaching as far as the text or,
-// with TextLines, over every earlier text of the line that it overlaps.
+// with TextLines, over every earlier text of the line that it overlaps. The text is laid
+// out once for all the times it is written (TextLayouts).
 void CRasterDC::DrawText(int x, int y, std::string_view text)
 {
-    if (!m_textPainter) {
-        m_textPainter = std::make_unique<QPainter>(&m_image);
-        m_textPainter->setFont(TextFont());
-        m_textPainter->setPen(Qt::black);
-    }
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics metrics = m_textPainter->fontMetrics();
-    // Ink may reach a little past the advance (a last glyph's overhang): the box covers it.
-    const int right = x + std::max(metrics.horizontalAdvance(qtext), metrics.boundingRect(qtext).right() + 1);
-    const int bottom = y + metrics.height();
+    if (m_pixels == nullptr)
+        return;
+    TextLayouts& layouts = TextLayouts::OfTextFont();
+    const TextLayouts::Layout layout = layouts.Lay(text);
+    const int right = x + layout.right;
+    const int bottom = y + layouts.Height();
     const CRect wipe = m_lines != nullptr ? m_lines->Write(x, y, right, bottom, text) : CRect(x, y, right, bottom);
     const CRect box(static_cast<int>(std::floor(wipe.left * m_scale)), static_cast<int>(std::floor(wipe.top * m_scale)),
                     static_cast<int>(std::ceil(wipe.right * m_scale)), static_cast<int>(std::ceil(wipe.bottom * m_scale)));
     FillPixels(box, kWindowColour);
-    m_textPainter->drawText(QPoint(x, y + metrics.ascent()), qtext);
+    if (m_squares != nullptr)
+        m_squares->PaintedOver(box);
+    if (m_painter == nullptr) {
+        m_painter = &m_ownPainter.emplace(&m_image);
+        m_painter->setPen(Qt::black);
+    }
+    layouts.Draw(*m_painter, x, y, layout);
     MarkDirty(box);
 }

@@ -4,20 +4,27 @@
 #pragma once
 
 #include "gdi.h"
+#include "square_memo.h"
 #include "text_lines.h"
 
-#include <memory>
+#include <QPainter>
+#include <QRgb>
+
+#include <optional>
 
 class QImage;
-class QPainter;
 
 class CRasterDC : public CDC {
 public:
-    // The image must be 32-bit RGB and outlive the surface; so must `lines`, if given:
-    // the texts on the image, which a text written here wipes out where it overlaps them.
+    // The image must be 32-bit RGB and outlive the surface; so must `lines`, `squares` and
+    // `painter`, if given: the texts on the image, which a text written here wipes out
+    // where it overlaps them; the squares it shows, which are not painted again; and a
+    // painter active on the image with a black pen, which texts are drawn with (else the
+    // surface begins one of its own on its first text).
     // Coordinates are the image's logical pixels: an image with a device pixel ratio
     // above 1 gets sharper text and wider outlines, not a blown-up picture.
-    explicit CRasterDC(QImage& image, TextLines* lines = nullptr);
+    explicit CRasterDC(QImage& image, TextLines* lines = nullptr, SquareMemo* squares = nullptr,
+                       QPainter* painter = nullptr);
     ~CRasterDC() override;
 
     // Union of everything drawn so far in device pixels, clipped to the image; empty
@@ -29,15 +36,20 @@ protected:
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
-    void FillPixels(CRect rect, COLORREF colour);
+    void FillRow(int y, int x0, int x1, QRgb pixel);
+    void FillPixels(const CRect& rect, COLORREF colour);
     void MarkDirty(const CRect& rect);
     // Where an edge of a rectangle `size` logical pixels long lands, in device pixels.
     int DeviceEdge(int logical, int size) const;
 
     QImage& m_image;
     TextLines* m_lines;
+    SquareMemo* m_squares;
     double m_scale;  // device pixels per logical pixel
     int m_penWidth; // the one-pixel pen, in device pixels
-    std::unique_ptr<QPainter> m_textPainter; // made on the first text only
+    QRgb* m_pixels;     // the image's, taken once: no copy-on-write check per row
+    int m_pixelsPerLine;
+    QPainter* m_painter;
+    std::optional<QPainter> m_ownPainter; // made on the first text only
     CRect m_dirty;
 };

@@ -24,6 +24,16 @@ void PlatformTestAccess::SetTextHook(CWnd* window, std::function<void(int, int, 
     window->Widget()->Client()->m_textHook = std::move(hook);
 }
 
+void DeliverTimerTick(CWnd* window, UINT id)
+{
+    MessageArgs tick;
+    tick.id = id;
+    window->Widget()->Deliver(MessageKind::Timer, tick);
+}
+
+void PaintEverySquare(CWnd* window) { PlatformTestAccess::PaintEverySquare(window); }
+void PlatformTestAccess::PaintEverySquare(CWnd* window) { window->Widget()->Client()->m_remembersSquares = false; }
+
 void WatchAccessibility(void (*watcher)(QAccessibleEvent*)) { ClientAccessibility::s_watcher = watcher; }
 
 const std::string& LastReportedFailure() { return TheDispatchRecord().lastFailure; }

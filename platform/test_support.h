@@ -36,6 +36,12 @@ int VisibleFailureBoxes();
 // Called after each handler with its kind and how long it ran, in nanoseconds.
 void SetHandlerTimingHook(std::function<void(MessageKind, std::int64_t)> hook);
 
+// Delivers one tick of timer `id` to the window as its timer does.
+void DeliverTimerTick(CWnd* window, UINT id);
+
+// Makes the window paint every square it is asked to, shown already or not.
+void PaintEverySquare(CWnd* window);
+
 // Makes client areas tell `watcher` what changes, as they tell a screen reader (null: stop).
 void WatchAccessibility(void (*watcher)(QAccessibleEvent*));
 
@@ -47,4 +53,5 @@ class PlatformTestAccess {
 public:
     static COLORREF SelectedBrushColour(const CDC& dc);
     static void SetTextHook(CWnd* window, std::function<void(int, int, std::string_view)> hook);
+    static void PaintEverySquare(CWnd* window);
 };

@@ -3,7 +3,12 @@
 // told to fail, so tests can run the program out of memory at a chosen point.
 #include "failing_allocator.h"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <new>
 
 namespace {
@@ -12,6 +17,40 @@ constexpr std::size_t kAll = 0;
 thread_local bool t_failing = false;
 thread_local std::size_t t_failingSize = kAll;
 thread_local bool t_once = false;
+thread_local long t_allocations = 0;
+thread_local long t_allocationsByQt = 0;
+thread_local bool t_inBacktrace = false;
+
+} // namespace
+
+namespace failing_allocator::detail {
+
+// Whether the code that called operator new lies in one of Qt's libraries: the first
+// frame outside this allocator (its functions are named, the program exports them).
+bool CalledByQt()
+{
+    if (t_inBacktrace)
+        return false; // backtrace() itself may allocate once
+    t_inBacktrace = true;
+    std::array<void*, 8> frames{};
+    const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    t_inBacktrace = false;
+    for (int i = 1; i < count; ++i) {
+        Dl_info info{};
+        if (dladdr(frames[static_cast<std::size_t>(i)], &info) == 0)
+            return false;
+        const char* name = info.dli_sname != nullptr ? info.dli_sname : "";
+        if (std::strstr(name, "failing_allocator") != nullptr || std::strncmp(name, "_Znw", 4) == 0 ||
+            std::strncmp(name, "_Zna", 4) == 0)
+            continue;
+        return info.dli_fname != nullptr && std::strstr(info.dli_fname, "libQt6") != nullptr;
+    }
+    return false;
+}
+
+} // namespace failing_allocator::detail
+
+namespace {
 
 bool ShouldFail(std::size_t size)
 {
@@ -24,6 +63,9 @@ bool ShouldFail(std::size_t size)
 
 void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t))
 {
+    ++t_allocations;
+    if (failing_allocator::detail::CalledByQt())
+        ++t_allocationsByQt;
     if (ShouldFail(size))
         return nullptr;
     if (size == 0)
@@ -57,6 +99,8 @@ void FailNextOfSize(std::size_t size)
     t_failing = true;
 }
 void Stop() { t_failing = false; }
+long Allocations() { return t_allocations; }
+long AllocationsByQt() { return t_allocationsByQt; }
 } // namespace failing_allocator
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }

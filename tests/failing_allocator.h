@@ -12,6 +12,12 @@ void FailAll();
 void FailNextOfSize(std::size_t size);
 void Stop();
 
+// How many times operator new was called on this thread since start-up, and of those, how
+// many times it was called from Qt's own code (the caller lies in a Qt library).
+long Allocations();
+// (The test program must export its symbols: ENABLE_EXPORTS.)
+long AllocationsByQt();
+
 // Fails allocations while it lives.
 class Scope {
 public:

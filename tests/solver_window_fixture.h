@@ -177,5 +177,5 @@ inline std::string StepNumberText(int step)
 {
     CString text;
     text.Format(kFormatStepNumber, step);
-    return text.str();
+    return std::string(text.str());
 }

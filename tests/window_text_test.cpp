@@ -4,6 +4,7 @@
 #include "solver_window_fixture.h"
 
 #include "engine_test_access.h"
+#include "scoped_working_directory.h"
 
 #include "painted_area.h"
 #include "raster_dc.h"
@@ -23,7 +24,7 @@ std::string Formatted(const char* format, int number)
 {
     CString text;
     text.Format(format, number);
-    return text.str();
+    return std::string(text.str());
 }
 
 struct Placed {
@@ -87,6 +88,38 @@ TEST(TextFontTest, BlanksHaveTheFacesOwnWidth)
         painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), text);
     }
     EXPECT_EQ(surface, plain);
+}
+
+// Each text is laid out once and drawn from pieces: the pixels are those the painter
+// gives the whole text, for every text the program writes and every count a search shows.
+TEST(TextFontTest, TextsFromLaidOutPiecesAreThePaintersOwn)
+{
+    std::vector<std::string> all;
+    for (const Placed& placed : EveryText())
+        all.push_back(placed.text);
+    for (int n = 0; n <= 24005; ++n)
+        all.push_back(Formatted(kFormatExpanded, n));
+    for (int n = 40000; n <= 40100; ++n)
+        all.push_back(Formatted(kFormatExpanded, n));
+    for (int n = -1; n <= 199; ++n) {
+        all.push_back(Formatted(kFormatStepNumber, n));
+        all.push_back(Formatted("Uploaded Length = %d", n));
+    }
+    QImage surface = WhiteImage({260, 20});
+    QImage plain = WhiteImage({260, 20});
+    QPainter painter(&plain);
+    painter.setFont(TextFont());
+    const int ascent = painter.fontMetrics().ascent();
+    for (const std::string& text : all) {
+        surface.fill(kWhite);
+        {
+            CRasterDC dc(surface);
+            dc.TextOut(2, 2, text.c_str());
+        }
+        plain.fill(kWhite);
+        painter.drawText(QPoint(2, 2 + ascent), QString::fromStdString(text));
+        ASSERT_EQ(surface, plain) << "\"" << text << "\"";
+    }
 }
 
 class WindowTextTest : public SolverWindowTest {};
@@ -167,6 +200,44 @@ TEST(TextWipeTest, ABoardOverATextKeepsItsPixels)
             ASSERT_EQ(both.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
     EXPECT_EQ(lines.At(100, 300), "");
     EXPECT_EQ(lines.At(200, 300), "Number of steps = 116");
+}
+
+// A window paints only the squares it does not show already: after every action its
+// picture is the one a window that paints every square has, pixel for pixel. The actions
+// take the search through many steps, the solution over the file line, and a repaint.
+TEST_F(WindowTextTest, SquaresShownAlreadyAreNotPaintedAgainAndNothingDiffers)
+{
+    ScopedWorkingDirectory directory;
+    WriteWholeFile("solfile.puz", SolvedPathBytes());
+    auto* plain = new CSolverFrame;
+    plain->ShowWindow(SW_SHOW);
+    plain->UpdateWindow();
+    PaintEverySquare(plain);
+    QWidget* plainClient = ClientWidgetOf(plain);
+    int checked = 0;
+    const auto both = [&](const std::function<void(CSolverFrame*, QWidget*)>& action, int times) {
+        for (int i = 0; i < times; ++i) {
+            action(frame, Client());
+            action(plain, plainClient);
+            ASSERT_EQ(Pixels(), ClientImageOf(plain)) << "after action " << checked;
+            ++checked;
+        }
+    };
+    const auto right = [](CSolverFrame*, QWidget* client) { QTest::mousePress(client, Qt::RightButton, {}, {300, 200}); };
+    const auto left = [](CSolverFrame*, QWidget* client) { QTest::mousePress(client, Qt::LeftButton, {}, {300, 200}); };
+    both(right, 400);
+    both([](CSolverFrame* f, QWidget*) { f->OnCommand(ID_FILE_RESET); }, 1);
+    both(right, 50);
+    both([](CSolverFrame* f, QWidget*) { f->OnCommand(ID_FILE_OPEN); }, 1);
+    both(right, 5);
+    both([](CSolverFrame* f, QWidget*) { f->OnCommand(ID_FILE_OPEN); }, 1); // its text over the board
+    both(left, 3);
+    both([](CSolverFrame* f, QWidget* client) {
+        client->resize(client->size() + QSize(1, 1));
+        f->UpdateWindow();
+        QTest::mousePress(client, Qt::RightButton, {}, {300, 200});
+    }, 2);
+    delete plain;
 }
 
 // Wiping reaches only as far as texts went: every pixel that a run of texts changes on a
