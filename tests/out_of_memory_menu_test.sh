@@ -10,14 +10,8 @@ fail() { echo "out-of-memory menu test: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
 unset QT_QPA_PLATFORM
 
-app=""
-workdir=$(mktemp -d)
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/x11_helpers.sh"
+use_scratch_folder
 
 cd "$workdir"
 "$program" 2>"$workdir/stderr" &

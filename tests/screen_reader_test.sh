@@ -52,12 +52,14 @@ dbus-run-session -- bash -c '
   speech-dispatcher --run-single --timeout 0 --pid-file "$workdir/speechd.pid" >"$workdir/speechd.out" 2>&1 &
   speechd=$!
   orca="" app=""
-  trap "kill \$app \$orca \$speechd 2>/dev/null || true; wait 2>/dev/null || true" EXIT
+  # Killed outright: a screen reader asked to stop may take its time over it.
+  trap "kill -KILL \$app \$orca \$speechd 2>/dev/null || true; wait 2>/dev/null || true" EXIT
   said() { grep -q -F -- "$1" "$spoken"; }
   spd-say --wait "testing" >/dev/null 2>&1 || true
   within 20 said "testing" || fail "Speech Dispatcher does not speak: $(tail -n 5 "$workdir/speechd.out")"
 
-  orca --replace --debug-file="$log" >"$workdir/orca.out" 2>&1 &
+  # In English, whatever the locale of the run: what Orca says of roles is its own words.
+  LC_ALL=C.UTF-8 LANGUAGE=en orca --replace --debug-file="$log" >"$workdir/orca.out" 2>&1 &
   orca=$!
   within 60 said "Screen reader on" || fail "Orca did not start: $(tail -n 5 "$workdir/orca.out")"
 

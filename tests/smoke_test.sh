@@ -8,18 +8,12 @@ program=$(realpath "$1")
 
 fail() { echo "smoke test: $*" >&2; exit 1; }
 
-app=""
-workdir=$(mktemp -d)
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
 [ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
 unset QT_QPA_PLATFORM
 xdpyinfo >/dev/null 2>&1 || fail "cannot reach the X display $DISPLAY"
 
 source "$(dirname "$0")/x11_helpers.sh"
+use_scratch_folder
 
 cd "$workdir"
 "$program" &

@@ -2,6 +2,14 @@
 # Shared by the shell tests that drive the built program on an X display: sourced, with
 # $app set to the program's process once it runs.
 
+# A scratch folder for the program to run in, $workdir; on the way out the program is
+# ended and the folder removed.
+use_scratch_folder() {
+  app=""
+  workdir=$(mktemp -d)
+  trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$workdir"' EXIT
+}
+
 # Polls a condition for up to $1 seconds: under a sanitizer on a loaded machine the program
 # can take seconds to start or to handle an event, so no fixed pause is trusted.
 within() {
