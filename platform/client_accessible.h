@@ -4,16 +4,15 @@
 // hidden notification shown with each new result, which screen readers speak by itself.
 #pragma once
 
+#include "client_description.h"
 #include "text_lines.h"
 
 #include <QAccessible>
-#include <QString>
 
 #include <array>
 #include <cstddef>
 
 class ClientArea;
-class ClientDescription;
 class QAccessibleInterface;
 
 class ClientAccessibility {
@@ -43,10 +42,10 @@ private:
     ClientArea* m_area;
     QAccessible::Id m_statusBar = 0;
     QAccessible::Id m_notification = 0;
-    std::array<QAccessible::Id, 8> m_texts{};
+    std::array<QAccessible::Id, ClientDescription::kMaxPlaces> m_texts{};
     // What was last told of each place and of the picture.
-    std::array<std::array<char, TextLines::kMaxLength>, 8> m_told{};
-    std::array<std::size_t, 8> m_toldLength{};
+    std::array<std::array<char, TextLines::kMaxLength>, ClientDescription::kMaxPlaces> m_told{};
+    std::array<std::size_t, ClientDescription::kMaxPlaces> m_toldLength{};
     unsigned m_toldPicture = 0;
     bool m_notificationShown = false;
 };

@@ -12,34 +12,24 @@ ClientArea* TargetArea(CWnd* window)
     return window != nullptr && window->Widget() != nullptr ? window->Widget()->Client() : nullptr;
 }
 
-QImage& TargetImage(CWnd* window)
+QImage& ImageOf(ClientArea* area)
 {
     static QImage nowhere; // a window that is gone: drawing lands nowhere
-    ClientArea* area = TargetArea(window);
     return area != nullptr ? area->Image() : nowhere;
-}
-
-TextLines* TargetTextLines(CWnd* window)
-{
-    ClientArea* area = TargetArea(window);
-    return area != nullptr ? &area->TextLinesOfImage() : nullptr;
-}
-
-QPainter* TargetPainter(CWnd* window)
-{
-    ClientArea* area = TargetArea(window);
-    return area != nullptr ? &area->TextPainter() : nullptr;
-}
-
-SquareMemo* TargetSquares(CWnd* window)
-{
-    ClientArea* area = TargetArea(window);
-    return area != nullptr && area->RemembersSquares() ? &area->SquaresOfImage() : nullptr;
 }
 
 } // namespace
 
-CClientDC::CClientDC(CWnd* window) : CRasterDC(TargetImage(window), TargetTextLines(window), TargetSquares(window), TargetPainter(window)), m_window(window) {}
+CClientDC::CClientDC(CWnd* window) : CClientDC(window, TargetArea(window)) {}
+
+// What the area keeps of its picture between handlers goes to the surface.
+CClientDC::CClientDC(CWnd* window, ClientArea* area)
+    : CRasterDC(ImageOf(area), area != nullptr ? &area->TextLinesOfImage() : nullptr,
+                area != nullptr && area->RemembersSquares() ? &area->SquaresOfImage() : nullptr,
+                area != nullptr ? &area->TextPainter() : nullptr),
+      m_window(window)
+{
+}
 
 CClientDC::~CClientDC()
 {

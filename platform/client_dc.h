@@ -5,6 +5,8 @@
 #include "raster_dc.h"
 #include "window.h"
 
+class ClientArea;
+
 // Draws on a window's client area for the length of one handler; what was drawn
 // shows on the screen at the screen's pace.
 class CClientDC : public CRasterDC {
@@ -16,6 +18,8 @@ protected:
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
+    CClientDC(CWnd* window, ClientArea* area);
+
     CWnd* m_window;
 };
 

@@ -55,19 +55,21 @@ bool FrameWidget::Deliver(MessageKind kind, const MessageArgs& args)
     if (m_owner == nullptr)
         return true;
     CFrameWnd* owner = m_owner;
-    m_timerStopped = false;
-    const bool finished = RunHandler(this, kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
-    HandlerDone(kind);
-    return finished;
+    return RunAndTell(kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
 }
 
 void FrameWidget::Command(UINT id)
 {
-    if (m_owner == nullptr)
-        return;
+    if (m_owner != nullptr)
+        RunAndTell(MessageKind::Command, [this, id] { m_owner->OnCommand(id); });
+}
+
+bool FrameWidget::RunAndTell(MessageKind kind, HandlerRef handler)
+{
     m_timerStopped = false;
-    RunHandler(this, MessageKind::Command, [this, id] { m_owner->OnCommand(id); });
-    HandlerDone(MessageKind::Command);
+    const bool finished = RunHandler(this, kind, handler);
+    HandlerDone(kind);
+    return finished;
 }
 
 // A tick of a timer that runs on comes a thousand times a second: it tells a screen

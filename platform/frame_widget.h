@@ -2,6 +2,7 @@
 // The Qt window behind a frame: menu bar, client area and timers.
 #pragma once
 
+#include "dispatch.h"
 #include "message_map.h"
 
 #include <QMainWindow>
@@ -49,6 +50,8 @@ protected:
 private:
     void Tick(UINT_PTR id, int due);
     void Command(UINT id);
+    // Runs a handler through the dispatch, then tells what changed (HandlerDone).
+    bool RunAndTell(MessageKind kind, HandlerRef handler);
     void HandlerDone(MessageKind kind);
     void OpenFirstPopup();
     void BuildMenu(const MenuResource& menu);

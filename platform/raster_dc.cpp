@@ -84,23 +84,8 @@ void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill
     const QRgb brush = qRgb(GetRValue(fill), GetGValue(fill), GetBValue(fill));
     const int innerLeft = std::min(device.left + m_penWidth, device.right);
     const int innerRight = std::max(device.right - m_penWidth, innerLeft);
-    const bool inside = device.left >= 0 && device.top >= 0 && device.right <= m_image.width() &&
-                        device.bottom <= m_image.height();
     for (int y = std::max(device.top, 0); y < std::min(device.bottom, m_image.height()); ++y) {
-        const bool frameRow = y < device.top + m_penWidth || y >= device.bottom - m_penWidth;
-        if (inside) {
-            // The common case, a square well inside the picture: no clipping per segment.
-            QRgb* line = m_pixels + static_cast<std::ptrdiff_t>(y) * m_pixelsPerLine;
-            if (frameRow) {
-                std::fill(line + device.left, line + device.right, pen);
-                continue;
-            }
-            std::fill(line + device.left, line + innerLeft, pen);
-            std::fill(line + innerLeft, line + innerRight, brush);
-            std::fill(line + innerRight, line + device.right, pen);
-            continue;
-        }
-        if (frameRow) {
+        if (y < device.top + m_penWidth || y >= device.bottom - m_penWidth) {
             FillRow(y, device.left, device.right, pen);
             continue;
         }
