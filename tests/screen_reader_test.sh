@@ -37,6 +37,14 @@ DefaultVoice "en"
 CONF
 printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 
+# Orca looks for the other Orcas of its user with pgrep, machine-wide: it will not start
+# beside one, and with --replace it kills them all, a developer's own screen reader and
+# the Orca of a test run in another build folder or root included. Through this pgrep
+# it sees only its own session.
+mkdir "$workdir/bin"
+printf '#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n' >"$workdir/bin/pgrep"
+chmod +x "$workdir/bin/pgrep"
+
 export program spoken log workdir
 source "$(dirname "$0")/x11_helpers.sh"
 export -f within find_window
@@ -49,17 +57,23 @@ dbus-run-session -- bash -c '
   dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
     fail "the accessibility bus (at-spi2-core) did not start"
+  # A stand-in for a screen reader already running for this user elsewhere: it must
+  # outlive the test, and the test'"'"'s Orca must start beside it.
+  mkdir "$workdir/elsewhere" && cp "$(command -v sleep)" "$workdir/elsewhere/orca"
+  setsid "$workdir/elsewhere/orca" 600 &
+  elsewhere=$!
   speech-dispatcher --run-single --timeout 0 --pid-file "$workdir/speechd.pid" >"$workdir/speechd.out" 2>&1 &
   speechd=$!
   orca="" app=""
   # Killed outright: a screen reader asked to stop may take its time over it.
-  trap "kill -KILL \$app \$orca \$speechd 2>/dev/null || true; wait 2>/dev/null || true" EXIT
+  trap "kill -KILL \$app \$orca \$speechd \$elsewhere 2>/dev/null || true; wait 2>/dev/null || true" EXIT
   said() { grep -q -F -- "$1" "$spoken"; }
   spd-say --wait "testing" >/dev/null 2>&1 || true
   within 20 said "testing" || fail "Speech Dispatcher does not speak: $(tail -n 5 "$workdir/speechd.out")"
 
   # In English, whatever the locale of the run: what Orca says of roles is its own words.
-  LC_ALL=C.UTF-8 LANGUAGE=en orca --replace --debug-file="$log" >"$workdir/orca.out" 2>&1 &
+  # In a session of its own (setsid), seeing only that session through its pgrep.
+  PATH="$workdir/bin:$PATH" LC_ALL=C.UTF-8 LANGUAGE=en setsid orca --debug-file="$log" >"$workdir/orca.out" 2>&1 &
   orca=$!
   within 60 said "Screen reader on" || fail "Orca did not start: $(tail -n 5 "$workdir/orca.out")"
 
@@ -81,6 +95,7 @@ dbus-run-session -- bash -c '
   xdotool key --delay 80 KP_Insert+KP_Enter KP_Insert+KP_Enter
   status_read() { tail -n +"$((lines_before + 1))" "$spoken" | grep -A3 -i "status *bar" | grep -q -F "Puzzle Solved!"; }
   within 20 status_read || fail "the status-bar command did not read the status text"
+  kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
   echo "--- what Orca said:"
   cat "$spoken"
 '
