@@ -10,10 +10,11 @@ fail() { echo "window manager test: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
 unset QT_QPA_PLATFORM
 
-app="" wm=""
+app="" wm="" probe=""
 workdir=$(mktemp -d)
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$probe" ] && kill "$probe" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   rm -rf "$workdir"
 }
@@ -24,8 +25,24 @@ source "$(dirname "$0")/x11_helpers.sh"
 export HOME="$workdir" # Openbox keeps its session files there
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within 30 wm_running || fail "Openbox did not start: $(cat "$workdir/openbox.log")"
+# Openbox names itself on the root window early in its start-up, before it manages the
+# windows that map: a window mapped then can stay unmapped for good. So Openbox is ready
+# once it has given a frame to a probe window (it lists the probe as a client); a probe
+# still unmanaged after a few seconds is replaced by a new one.
+probe=""
+managed_clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -c '0x' || true; }
+probe_managed() { [ "$(managed_clients)" -ge 1 ]; }
+wm_manages() {
+  [ -n "$probe" ] && kill "$probe" 2>/dev/null
+  xmessage -name wm-probe "probe" 2>/dev/null &
+  probe=$!
+  within 3 probe_managed
+}
+within 30 wm_manages || fail "Openbox does not manage windows: $(cat "$workdir/openbox.log")"
+kill "$probe"
+probe=""
+no_clients() { [ "$(managed_clients)" -eq 0 ]; }
+within 20 no_clients || fail "Openbox still lists the probe window"
 
 cd "$workdir"
 "$program" &
