@@ -17,6 +17,7 @@ constexpr std::size_t kAll = 0;
 thread_local bool t_failing = false;
 thread_local std::size_t t_failingSize = kAll;
 thread_local bool t_once = false;
+thread_local const char* t_failingCaller = nullptr; // part of the caller's symbol, or any caller
 thread_local long t_allocations = 0;
 thread_local long t_allocationsByQt = 0;
 thread_local bool t_inBacktrace = false;
@@ -25,9 +26,9 @@ thread_local bool t_inBacktrace = false;
 
 namespace failing_allocator::detail {
 
-// Whether the code that called operator new lies in one of Qt's libraries: the first
-// frame outside this allocator (its functions are named, the program exports them).
-bool CalledByQt()
+// The first frame outside this allocator: the code that called operator new (its
+// functions are named, the program exports them). False when it cannot be told.
+bool FindCaller(Dl_info& caller)
 {
     if (t_inBacktrace)
         return false; // backtrace() itself may allocate once
@@ -36,16 +37,27 @@ bool CalledByQt()
     const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
     t_inBacktrace = false;
     for (int i = 1; i < count; ++i) {
-        Dl_info info{};
-        if (dladdr(frames[static_cast<std::size_t>(i)], &info) == 0)
+        if (dladdr(frames[static_cast<std::size_t>(i)], &caller) == 0)
             return false;
-        const char* name = info.dli_sname != nullptr ? info.dli_sname : "";
+        const char* name = caller.dli_sname != nullptr ? caller.dli_sname : "";
         if (std::strstr(name, "failing_allocator") != nullptr || std::strncmp(name, "_Znw", 4) == 0 ||
             std::strncmp(name, "_Zna", 4) == 0)
             continue;
-        return info.dli_fname != nullptr && std::strstr(info.dli_fname, "libQt6") != nullptr;
+        return true;
     }
     return false;
+}
+
+bool CalledByQt()
+{
+    Dl_info caller{};
+    return FindCaller(caller) && caller.dli_fname != nullptr && std::strstr(caller.dli_fname, "libQt6") != nullptr;
+}
+
+bool CalledFrom(const char* symbolPart)
+{
+    Dl_info caller{};
+    return FindCaller(caller) && caller.dli_sname != nullptr && std::strstr(caller.dli_sname, symbolPart) != nullptr;
 }
 
 } // namespace failing_allocator::detail
@@ -55,6 +67,8 @@ namespace {
 bool ShouldFail(std::size_t size)
 {
     if (!t_failing || (t_failingSize != kAll && t_failingSize != size))
+        return false;
+    if (t_failingCaller != nullptr && !failing_allocator::detail::CalledFrom(t_failingCaller))
         return false;
     if (t_once)
         t_failing = false;
@@ -89,12 +103,14 @@ namespace failing_allocator {
 void FailAll()
 {
     t_failingSize = kAll;
+    t_failingCaller = nullptr;
     t_once = false;
     t_failing = true;
 }
-void FailNextOfSize(std::size_t size)
+void FailNextOfSizeFrom(std::size_t size, const char* callerSymbolPart)
 {
     t_failingSize = size;
+    t_failingCaller = callerSymbolPart;
     t_once = true;
     t_failing = true;
 }

@@ -8,8 +8,11 @@ namespace failing_allocator {
 
 // Every allocation fails from now on.
 void FailAll();
-// The next allocation of exactly `size` bytes fails; all others succeed.
-void FailNextOfSize(std::size_t size);
+// The next allocation of exactly `size` bytes made by a function whose (mangled) symbol
+// contains `callerSymbolPart` fails; all others succeed. Naming the caller keeps the
+// failure out of Qt's own allocations of the same size, which come whenever the event
+// loop's timing lets them.
+void FailNextOfSizeFrom(std::size_t size, const char* callerSymbolPart);
 void Stop();
 
 // How many times operator new was called on this thread since start-up, and of those, how
@@ -22,7 +25,7 @@ long AllocationsByQt();
 class Scope {
 public:
     Scope() { FailAll(); }
-    explicit Scope(std::size_t size) { FailNextOfSize(size); }
+    Scope(std::size_t size, const char* callerSymbolPart) { FailNextOfSizeFrom(size, callerSymbolPart); }
     ~Scope() { Stop(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -19,25 +19,17 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
     frame->OnCommand(ID_FILE_START);
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 300; }, 10000));
     const int failuresBefore = ReportedFailureCount();
-    // The next allocation of a node's size fails: mostly a new node, sometimes the painter
-    // for the counter's text when a tick finds no new position first; both end the tick.
-    // Now and then it is the painter that copies the picture to the screen: that is told
-    // too, the search goes on, and the failure is made again.
-    int failures = 0;
-    bool searchStopped = false;
-    while (!searchStopped && failures < 20) {
-        {
-            failing_allocator::Scope noNode(sizeof(BoardNode));
-            ++failures;
-            ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() == failuresBefore + failures; }, 5000));
-        }
-        const std::int32_t at = Search().Head();
-        WaitFor([] { return false; }, 100);
-        searchStopped = Search().Head() == at;
-        EXPECT_EQ(ReportedFailureCount(), failuresBefore + failures) << "each failure is told once";
+    {
+        // The search's next new position finds no memory.
+        failing_allocator::Scope noNode(sizeof(BoardNode), "12CBoardSearch");
+        ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() > failuresBefore; }, 10000));
     }
-    // A tick that failed stopped its timer: no failure every millisecond.
-    ASSERT_TRUE(searchStopped);
+    // The tick that failed stopped its timer: no further tick comes, so no failure every
+    // millisecond and no position taken up after it.
+    const std::int32_t at = Search().Head();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(Search().Head(), at);
+    EXPECT_EQ(ReportedFailureCount(), failuresBefore + 1) << "the failure is told once";
     EXPECT_NE(LastReportedFailure().find("ran out of memory"), std::string::npos) << LastReportedFailure();
     EXPECT_EQ(VisibleFailureBoxes(), 1);
 
