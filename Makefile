@@ -11,7 +11,7 @@ CLANG_BUILD ?= build-clang
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation librsvg2-bin qt6-wayland
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-liberation librsvg2-bin qt6-wayland
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
                 desktop-file-utils appstream file man-db weston mount acl \
                 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-audio-plugins
@@ -21,7 +21,7 @@ CLANG_PACKAGES = $(TEST_PACKAGES) clang
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all run test test-clang sanitize bench fuzz deb package-check deps deps-run deps-deb deps-check deps-test deps-clang deps-bench deps-fuzz clean
+.PHONY: all run test build-tests test-load test-clang sanitize bench fuzz deb package-check deps deps-run deps-deb deps-check deps-test deps-clang deps-bench deps-fuzz clean
 
 all: test
 
@@ -43,23 +43,36 @@ deps-deb:
 deps-check:
 	@./tools/ensure-packages $(CHECK_PACKAGES)
 
-run: deps-run
+run:
+	@./tools/run-program --check
+	@./tools/ensure-packages $(RUN_PACKAGES)
 	cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=OFF
 	cmake --build $(RUN_BUILD) --target puzzle-solver -j $(JOBS)
 	@./tools/run-program $(RUN_BUILD)/ui/puzzle-solver
 
 # Cases that need root skip themselves for a developer who is not root, and say why at
 # the end; under CI=true they fail instead.
-test: deps-test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=ON
-	cmake --build $(BUILD) -j $(JOBS)
+test: build-tests
 	status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
 	  ./tools/report-skips $(BUILD); exit $$status
+
+build-tests: deps-test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The load check: the whole suite while two processor hogs and a disk writer keep the
+# machine busy (tools/with-load), then LOAD_REPEAT more runs of each test that starts
+# real servers (X, Wayland, the buses, a window manager, the screen reader), still busy.
+LOAD_REPEAT ?= 5
+SERVER_TESTS = ProgramSmokeTest|InstalledProgramSmokeTest|DisplayChoiceTest|ProgramWindowManagerTest|OutOfMemoryMenuTest|WaylandSessionTest|AccessibilityBusTest|ScreenReaderTest
+test-load: build-tests
+	./tools/with-load sh -c 'ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) && \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -R "^($(SERVER_TESTS))$$" --repeat until-fail:$(LOAD_REPEAT)'
 
 # The suite built with clang, run in a German locale: no test may depend on the
 # system's messages being English.
 test-clang: deps-clang
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=ON
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	./tools/with-locale de_DE.UTF-8 ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
@@ -80,7 +93,7 @@ bench: deps-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPUZZLE_FUZZ=ON -DPUZZLE_TESTS=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DPUZZLE_FUZZ=ON -DPUZZLE_TESTS=ON
 	cmake --build $(FUZZ_BUILD) --target solution_file_fuzzer -j $(JOBS)
 	corpus=$$(mktemp -d) && cp tests/fuzz/corpus/* $$corpus/ && \
 	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
