@@ -4,6 +4,7 @@
 #include "board_search.h"
 
 #include "raster_dc.h"
+#include "../runtime_folder.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +24,7 @@ void StartToolkitOnce()
     static std::unique_ptr<QGuiApplication> toolkit = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        KeepRuntimeFolderInBuild();
         static int argc = 1;
         static char name[] = "solution_file_fuzzer";
         static char* argv[] = {name, nullptr};
