@@ -22,7 +22,7 @@ class FrameWidget;
 // The client area: keeps what was drawn on it in an image until the next repaint, and
 // tells a screen reader what is on it. It takes the keyboard focus: Left and Right are its
 // two mouse buttons.
-class ClientArea : public QWidget {
+class ClientArea : public DescribedArea {
 public:
     explicit ClientArea(FrameWidget* frame);
     ~ClientArea() override;
@@ -30,14 +30,14 @@ public:
     // The picture in the screen's device pixels, with the screen's device pixel ratio.
     QImage& Image() { return m_image; }
     TextLines& TextLinesOfImage() { return m_textLines; }
-    const TextLines& TextLinesOfImage() const { return m_textLines; }
+    const TextLines& TextLinesOfImage() const override { return m_textLines; }
     SquareMemo& SquaresOfImage() { return m_squares; }
     // The painter texts are drawn with, active on the image for as long as it lives.
     QPainter& TextPainter();
     bool RemembersSquares() const { return m_remembersSquares; }
     ClientDescription& Description() { return m_description; }
-    const ClientDescription& Description() const { return m_description; }
-    const ClientAccessibility& Accessibility() const { return *m_accessibility; }
+    const ClientDescription& Description() const override { return m_description; }
+    const ClientAccessibility& Accessibility() const override { return *m_accessibility; }
     // At the end of a handler: tells a screen reader, if one listens, what changed.
     void HandlerDone(bool quiet);
     // Shows the given part of the image, in device pixels, on the screen at the next frame.

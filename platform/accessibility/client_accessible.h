@@ -8,16 +8,28 @@
 #include "text_lines.h"
 
 #include <QAccessible>
+#include <QWidget>
 
 #include <array>
 #include <cstddef>
 
-class ClientArea;
+class ClientAccessibility;
 class QAccessibleInterface;
+
+// A widget that says what it shows: the places where texts are written and the texts
+// there now, and the picture in words. The client area is one; its accessible objects
+// read it through this.
+class DescribedArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual const ClientDescription& Description() const = 0;
+    virtual const TextLines& TextLinesOfImage() const = 0;
+    virtual const ClientAccessibility& Accessibility() const = 0;
+};
 
 class ClientAccessibility {
 public:
-    explicit ClientAccessibility(ClientArea* area);
+    explicit ClientAccessibility(DescribedArea* area);
     ~ClientAccessibility();
     ClientAccessibility(const ClientAccessibility&) = delete;
     ClientAccessibility& operator=(const ClientAccessibility&) = delete;
@@ -39,7 +51,7 @@ public:
     static QAccessible::UpdateHandler s_watcher;
 
 private:
-    ClientArea* m_area;
+    DescribedArea* m_area;
     QAccessible::Id m_statusBar = 0;
     QAccessible::Id m_notification = 0;
     std::array<QAccessible::Id, ClientDescription::kMaxPlaces> m_texts{};

@@ -3,8 +3,6 @@
 // texts or the picture change.
 #include "client_accessible.h"
 
-#include "client_area.h"
-
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
@@ -36,7 +34,7 @@ void Tell(QAccessibleInterface* iface, QAccessible::Event type)
 // The picture of boards: the client area itself, the one object that takes the focus.
 class ClientAreaAccessible : public QAccessibleWidget {
 public:
-    explicit ClientAreaAccessible(ClientArea* area) : QAccessibleWidget(area, QAccessible::Graphic) {}
+    explicit ClientAreaAccessible(DescribedArea* area) : QAccessibleWidget(area, QAccessible::Graphic) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -61,13 +59,13 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
 private:
-    ClientArea* Area() const { return static_cast<ClientArea*>(widget()); }
+    DescribedArea* Area() const { return static_cast<DescribedArea*>(widget()); }
 };
 
 // What the objects under the client area's own share: their parent and their window.
 class ClientPart : public QAccessibleInterface {
 public:
-    explicit ClientPart(ClientArea* area) : m_area(area) {}
+    explicit ClientPart(DescribedArea* area) : m_area(area) {}
 
     bool isValid() const override { return !m_area.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -84,13 +82,13 @@ public:
     QAccessibleInterface* parent() const override { return m_area ? QAccessible::queryAccessibleInterface(m_area) : nullptr; }
 
 protected:
-    QPointer<ClientArea> m_area;
+    QPointer<DescribedArea> m_area;
 };
 
 // The text now at one place where the window writes, as its name and as its text.
 class TextPlaceAccessible : public ClientPart, public QAccessibleTextInterface {
 public:
-    TextPlaceAccessible(ClientArea* area, std::size_t index) : ClientPart(area), m_index(index) {}
+    TextPlaceAccessible(DescribedArea* area, std::size_t index) : ClientPart(area), m_index(index) {}
 
     QAccessibleInterface* parent() const override { return m_area ? m_area->Accessibility().StatusBar() : nullptr; }
     QString text(QAccessible::Text t) const override
@@ -205,7 +203,7 @@ private:
 
 QAccessibleInterface* ClientAreaFactory(const QString&, QObject* object)
 {
-    if (auto* area = dynamic_cast<ClientArea*>(object))
+    if (auto* area = dynamic_cast<DescribedArea*>(object))
         return new ClientAreaAccessible(area);
     return nullptr;
 }
@@ -222,7 +220,7 @@ void ClientAccessibility::Install()
     installed = true;
 }
 
-ClientAccessibility::ClientAccessibility(ClientArea* area) : m_area(area)
+ClientAccessibility::ClientAccessibility(DescribedArea* area) : m_area(area)
 {
     Install();
     m_statusBar = QAccessible::registerAccessibleInterface(new StatusBarAccessible(area));

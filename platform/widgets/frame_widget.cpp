@@ -5,9 +5,9 @@
 
 #include "client_area.h"
 #include "dispatch.h"
+#include "frame_owner.h"
 #include "menu_resource.h"
 #include "periodic_timer.h"
-#include "window.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -32,7 +32,7 @@ QIcon ProgramIcon()
 }
 } // namespace
 
-FrameWidget::FrameWidget(CFrameWnd* owner, const MenuResource& menu) : m_owner(owner), m_client(new ClientArea(this))
+FrameWidget::FrameWidget(FrameOwner* owner, const MenuResource& menu) : m_owner(owner), m_client(new ClientArea(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -42,7 +42,7 @@ FrameWidget::FrameWidget(CFrameWnd* owner, const MenuResource& menu) : m_owner(o
 
 FrameWidget::~FrameWidget()
 {
-    CFrameWnd* owner = m_owner;
+    FrameOwner* owner = m_owner;
     m_owner = nullptr;
     // The client area calls back through this object: it goes while this is still whole.
     delete m_client;
@@ -54,8 +54,8 @@ bool FrameWidget::Deliver(MessageKind kind, const MessageArgs& args)
 {
     if (m_owner == nullptr)
         return true;
-    CFrameWnd* owner = m_owner;
-    return RunAndTell(kind, [owner, kind, &args] { owner->Dispatch(kind, args); });
+    FrameOwner* owner = m_owner;
+    return RunAndTell(kind, [owner, kind, &args] { owner->HandleMessage(kind, args); });
 }
 
 void FrameWidget::Command(UINT id)

@@ -15,7 +15,7 @@ constexpr int kFrameIntervalMs = 16;
 }
 
 ClientArea::ClientArea(FrameWidget* frame)
-    : QWidget(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
+    : DescribedArea(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the image
     setFocusPolicy(Qt::StrongFocus);

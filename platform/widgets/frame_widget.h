@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class CFrameWnd;
+class FrameOwner;
 class ClientArea;
 class PeriodicTimer;
 class QMenu;
@@ -21,7 +21,7 @@ struct MenuItemTemplate;
 
 class FrameWidget : public QMainWindow {
 public:
-    FrameWidget(CFrameWnd* owner, const MenuResource& menu);
+    FrameWidget(FrameOwner* owner, const MenuResource& menu);
     ~FrameWidget() override;
 
     ClientArea* Client() const { return m_client; }
@@ -59,7 +59,7 @@ private:
     void MenuUsed(UINT itemId, UINT flags);
     void UpdateItems(QMenu* popup);
 
-    CFrameWnd* m_owner;
+    FrameOwner* m_owner;
     ClientArea* m_client;
     std::map<UINT_PTR, std::unique_ptr<PeriodicTimer>> m_timers;
     bool m_altAlone = false; // Alt is down and nothing else came since

@@ -3,6 +3,7 @@
 // header holds no Qt.
 #pragma once
 
+#include "frame_owner.h"
 #include "gdi.h"
 #include "menu_resource.h"
 #include "message_map.h"
@@ -41,7 +42,7 @@ protected:
     FrameWidget* m_widget = nullptr;
 };
 
-class CFrameWnd : public CWnd {
+class CFrameWnd : public CWnd, public FrameOwner {
 public:
     CFrameWnd() = default;
     ~CFrameWnd() override;
@@ -52,12 +53,13 @@ public:
                 const MenuResource& menu);
 
     // Routing of a menu command: the frame's table, then the application's.
-    void OnCommand(UINT id);
+    void OnCommand(UINT id) override;
     // Sets a menu item's state before its pop-up shows.
-    void UpdateMenuItem(UINT id, CCmdUI& ui);
+    void UpdateMenuItem(UINT id, CCmdUI& ui) override;
 
     // Called by the Qt window as it goes: a frame deletes itself after its window.
-    void OnWindowDestroyed();
+    void OnWindowDestroyed() override;
+    bool HandleMessage(MessageKind kind, const MessageArgs& args) override { return Dispatch(kind, args); }
 
 protected:
     const MessageMap& GetMessageMap() const override;
