@@ -54,10 +54,23 @@ bool CalledByQt()
     return FindCaller(caller) && caller.dli_fname != nullptr && std::strstr(caller.dli_fname, "libQt6") != nullptr;
 }
 
+// Whether a function whose symbol contains `symbolPart` is on the way to this allocation,
+// whatever the compiler inlined: make_unique, say, may or may not stand between.
 bool CalledFrom(const char* symbolPart)
 {
-    Dl_info caller{};
-    return FindCaller(caller) && caller.dli_sname != nullptr && std::strstr(caller.dli_sname, symbolPart) != nullptr;
+    if (t_inBacktrace)
+        return false;
+    t_inBacktrace = true;
+    std::array<void*, 16> frames{};
+    const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    t_inBacktrace = false;
+    for (int i = 1; i < count; ++i) {
+        Dl_info frame{};
+        if (dladdr(frames[static_cast<std::size_t>(i)], &frame) != 0 && frame.dli_sname != nullptr &&
+            std::strstr(frame.dli_sname, symbolPart) != nullptr)
+            return true;
+    }
+    return false;
 }
 
 } // namespace failing_allocator::detail

@@ -8,8 +8,8 @@ namespace failing_allocator {
 
 // Every allocation fails from now on.
 void FailAll();
-// The next allocation of exactly `size` bytes made by a function whose (mangled) symbol
-// contains `callerSymbolPart` fails; all others succeed. Naming the caller keeps the
+// The next allocation of exactly `size` bytes made on the way through a function whose
+// (mangled) symbol contains `callerSymbolPart` fails; all others succeed. Naming the caller keeps the
 // failure out of Qt's own allocations of the same size, which come whenever the event
 // loop's timing lets them.
 void FailNextOfSizeFrom(std::size_t size, const char* callerSymbolPart);

@@ -21,7 +21,7 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
     const int failuresBefore = ReportedFailureCount();
     {
         // The search's next new position finds no memory.
-        failing_allocator::Scope noNode(sizeof(BoardNode), "12CBoardSearch");
+        failing_allocator::Scope noNode(sizeof(BoardNode), "CBoardSearch10ExpandNode");
         ASSERT_TRUE(WaitFor([&] { return ReportedFailureCount() > failuresBefore; }, 10000));
     }
     // The tick that failed stopped its timer: no further tick comes, so no failure every
