@@ -98,6 +98,45 @@ TEST(PlatformDispatchTest, FailingTickIsReportedAndLaterEventsRun)
     delete frame;
 }
 
+// Restarts its 1 ms timer, at its first tick, as a 10 s one: every tick after that
+// within seconds is one that came due under the old timer.
+class RestartingFrame : public CFrameWnd {
+public:
+    RestartingFrame() { Create(nullptr, "Test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, TestMenu()); }
+    int ticksBeforeRestart = 0;
+    int ticksAfterRestart = 0;
+
+protected:
+    const MessageMap& GetMessageMap() const override
+    {
+        static const MessageMap map{&CFrameWnd::GetMessageMap(), {on::Timer(&RestartingFrame::OnTimer)}};
+        return map;
+    }
+    void OnTimer(UINT_PTR)
+    {
+        if (ticksBeforeRestart > 0) {
+            ++ticksAfterRestart;
+            return;
+        }
+        ++ticksBeforeRestart;
+        SetTimer(7, 10000, nullptr);
+    }
+};
+
+TEST(PlatformDispatchTest, TimerRestartedFromItsOwnTickGetsNoTickOfTheOldOne)
+{
+    // A 1 ms timer wakes once a frame with a frame's worth of ticks; the ones left when
+    // the handler restarts it are dropped, wherever the new timer lands in memory.
+    for (int round = 0; round < 5; ++round) {
+        auto* frame = new RestartingFrame;
+        frame->SetTimer(7, 1, nullptr);
+        // Ticks left over would come in the same wake, before the event loop returns.
+        ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->ticksBeforeRestart > 0; }, 5000));
+        EXPECT_EQ(frame->ticksAfterRestart, 0) << "round " << round;
+        delete frame;
+    }
+}
+
 TEST(PlatformDispatchTest, RestartingATimerReplacesItsPeriod)
 {
     auto* frame = new FailingFrame;

@@ -66,19 +66,19 @@ void FrameWidget::Command(UINT id)
 
 bool FrameWidget::RunAndTell(MessageKind kind, HandlerRef handler)
 {
-    m_timerStopped = false;
+    const std::uint64_t timersBefore = m_timerGeneration;
     const bool finished = RunHandler(this, kind, handler);
-    HandlerDone(kind);
+    HandlerDone(kind, m_timerGeneration != timersBefore);
     return finished;
 }
 
 // A tick of a timer that runs on comes a thousand times a second: it tells a screen
 // reader only of new results, and leaves the menu alone. Every other handler, and the
-// tick that stops its timer (the end of the search), tells all that changed and brings
+// tick that starts or stops a timer (the end of the search), tells all that changed and brings
 // the menu's states up to date, so that they are current without opening the menu.
-void FrameWidget::HandlerDone(MessageKind kind)
+void FrameWidget::HandlerDone(MessageKind kind, bool timersChanged)
 {
-    const bool runningTick = kind == MessageKind::Timer && !m_timerStopped;
+    const bool runningTick = kind == MessageKind::Timer && !timersChanged;
     m_client->HandlerDone(runningTick);
     if (!runningTick && kind != MessageKind::Paint && kind != MessageKind::MenuSelect)
         UpdateMenuStates();
@@ -215,6 +215,7 @@ void FrameWidget::UpdateItems(QMenu* popup)
 
 void FrameWidget::StartTimer(UINT_PTR id, int periodMs)
 {
+    ++m_timerGeneration;
     m_timers.erase(id); // restarted with the new period
     m_timers[id] = std::make_unique<PeriodicTimer>(periodMs, [this, id](int due) { Tick(id, due); });
 }
@@ -223,29 +224,29 @@ bool FrameWidget::StopTimer(UINT_PTR id)
 {
     const auto found = m_timers.find(id);
     if (found == m_timers.end())
-        return false;
+        return false; // stopping a stopped timer changes nothing
+    ++m_timerGeneration;
     m_timers.erase(found);
-    m_timerStopped = true;
     return true;
 }
 
-// The ticks that came due, one message each. A tick that stops its timer, or starts it
-// anew, ends the run; so does one that failed: it would fail again a millisecond later
-// (memory that ran out stays out), so its timer stops, and the user starts it again once
-// the cause is gone.
+// The ticks that came due, one message each. A tick that starts or stops a timer ends
+// the run: the ticks left came due under the timers as they were. So does one that
+// failed: it would fail again a millisecond later (memory that ran out stays out), so its
+// timer stops, and the user starts it again once the cause is gone.
 void FrameWidget::Tick(UINT_PTR id, int due)
 {
     const auto running = m_timers.find(id);
     if (running == m_timers.end())
         return;
     PeriodicTimer* const timer = running->second.get();
+    const std::uint64_t generation = m_timerGeneration;
     MessageArgs args;
     args.id = static_cast<UINT>(id);
     for (int tick = 0; tick < due; ++tick) {
         const bool finished = Deliver(MessageKind::Timer, args);
-        const auto found = m_timers.find(id);
-        if (found == m_timers.end() || found->second.get() != timer)
-            return;
+        if (m_timerGeneration != generation)
+            return; // `timer` may be gone
         if (!finished) {
             timer->Disarm(); // allocates nothing, unlike removing it
             return;

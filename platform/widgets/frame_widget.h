@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,7 +53,7 @@ private:
     void Command(UINT id);
     // Runs a handler through the dispatch, then tells what changed (HandlerDone).
     bool RunAndTell(MessageKind kind, HandlerRef handler);
-    void HandlerDone(MessageKind kind);
+    void HandlerDone(MessageKind kind, bool timersChanged);
     void OpenFirstPopup();
     void BuildMenu(const MenuResource& menu);
     void AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& items);
@@ -63,7 +64,9 @@ private:
     ClientArea* m_client;
     std::map<UINT_PTR, std::unique_ptr<PeriodicTimer>> m_timers;
     bool m_altAlone = false; // Alt is down and nothing else came since
-    bool m_timerStopped = false; // by the handler running now
+    // Bumped by every start and stop of a timer: a handler that changed the timers is
+    // told by a changed count, whatever the allocator did with the timers' memory.
+    std::uint64_t m_timerGeneration = 0;
     QSize m_outerSize;
     bool m_centred = false;
     bool m_frameSettled = false; // a frame from the window manager has been fitted
