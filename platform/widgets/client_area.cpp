@@ -4,15 +4,12 @@
 #include "client_area.h"
 
 #include "dispatch.h"
+#include "frame_period.h"
 #include "frame_widget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-constexpr int kFrameIntervalMs = 16;
-}
 
 ClientArea::ClientArea(FrameWidget* frame)
     : DescribedArea(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
@@ -20,7 +17,7 @@ ClientArea::ClientArea(FrameWidget* frame)
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the image
     setFocusPolicy(Qt::StrongFocus);
     m_frameTimer.setSingleShot(true);
-    m_frameTimer.setInterval(kFrameIntervalMs);
+    m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] {
         update(m_dirty);
         m_dirty = QRect();

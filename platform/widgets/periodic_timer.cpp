@@ -3,6 +3,7 @@
 #include "periodic_timer.h"
 
 #include "exceptions.h"
+#include "frame_period.h"
 
 #include <QSocketNotifier>
 

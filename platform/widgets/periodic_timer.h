@@ -16,8 +16,6 @@ class QSocketNotifier;
 // the ticks that came due meanwhile, 16 of a 1 ms timer, to be delivered one at a time.
 class PeriodicTimer {
 public:
-    static constexpr int kFrameMs = 16;
-
     // `onTicks(n)`: n ticks are due. The receiver delivers them one by one and stops early
     // when one of them stops the timer, which may then be gone.
     PeriodicTimer(int periodMs, std::function<void(int)> onTicks);
