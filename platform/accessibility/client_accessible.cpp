@@ -194,7 +194,6 @@ public:
         m_message = message;
         m_shown = true;
     }
-    void Hide() { m_shown = false; }
 
 private:
     QString m_message;
@@ -269,11 +268,10 @@ void ClientAccessibility::TellChanges(bool quiet)
     }
     if (announcement.isEmpty())
         return;
+    // Shown again with each result, never hidden between: a screen reader speaks a
+    // notification each time it is shown.
     auto* notification = static_cast<NotificationAccessible*>(Notification());
-    if (m_notificationShown)
-        Tell(notification, QAccessible::ObjectHide);
     notification->Show(announcement);
     Tell(notification, QAccessible::NameChanged);
     Tell(notification, QAccessible::ObjectShow);
-    m_notificationShown = true;
 }

@@ -59,5 +59,4 @@ private:
     std::array<std::array<char, TextLines::kMaxLength>, ClientDescription::kMaxPlaces> m_told{};
     std::array<std::size_t, ClientDescription::kMaxPlaces> m_toldLength{};
     unsigned m_toldPicture = 0;
-    bool m_notificationShown = false;
 };
