@@ -14,7 +14,7 @@ BOOL CWnd::ShowWindow(int)
     m_widget->show();
     m_widget->FitFrame();
     m_widget->Client()->setFocus(); // the keys of the picture work from the start
-    m_widget->UpdateMenuStates();    // and the menu reads as it would open
+    m_widget->UpdateMenuStates();    // and the menu reads right before any handler ran
     return wasVisible ? 1 : 0;
 }
 

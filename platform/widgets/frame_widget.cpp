@@ -73,14 +73,15 @@ bool FrameWidget::RunAndTell(MessageKind kind, HandlerRef handler)
 }
 
 // A tick of a timer that runs on comes a thousand times a second: it tells a screen
-// reader only of new results, and leaves the menu alone. Every other handler, and the
-// tick that starts or stops a timer (the end of the search), tells all that changed and brings
-// the menu's states up to date, so that they are current without opening the menu.
+// reader only of new results, and leaves the menu alone. Every other handler but a paint,
+// and the tick that starts or stops a timer (the end of the search), tells all that
+// changed and brings the menu's states up to date: the one place they are set, so they
+// are current whether or not the menu is open (opening it is a handler too).
 void FrameWidget::HandlerDone(MessageKind kind, bool timersChanged)
 {
     const bool runningTick = kind == MessageKind::Timer && !timersChanged;
     m_client->HandlerDone(runningTick);
-    if (!runningTick && kind != MessageKind::Paint && kind != MessageKind::MenuSelect)
+    if (!runningTick && kind != MessageKind::Paint)
         UpdateMenuStates();
 }
 
@@ -137,10 +138,7 @@ void FrameWidget::BuildMenu(const MenuResource& menu)
         popup->setSeparatorsCollapsible(false); // a separator that ends a pop-up shows
         popup->setWindowIcon(QIcon()); // not the frame's, which a pop-up would otherwise take
         AddItems(popup, popupTemplate.items);
-        connect(popup, &QMenu::aboutToShow, this, [this, popup] {
-            MenuUsed(0, MF_POPUP);
-            UpdateItems(popup);
-        });
+        connect(popup, &QMenu::aboutToShow, this, [this] { MenuUsed(0, MF_POPUP); });
         connect(popup, &QMenu::hovered, this, [this](QAction* action) { MenuUsed(action->data().toUInt(), 0); });
         connect(popup, &QMenu::aboutToHide, this, [this] { MenuUsed(0, kMenuClosedFlags); });
     }

@@ -29,7 +29,7 @@ public:
     void DetachOwner() { m_owner = nullptr; }
     // Runs the frame's handler for a message, if the frame is still there; false when it failed.
     bool Deliver(MessageKind kind, const MessageArgs& args);
-    // Brings every menu item's state up to date, by the rule that runs as its pop-up opens.
+    // Brings every menu item's state up to date by the frame's rules.
     void UpdateMenuStates();
 
     // The size the window is to have with its frame, and whether it is to be centred on
