@@ -173,9 +173,9 @@ protected:
     std::vector<WrittenText> texts;
 };
 
-inline std::string StepNumberText(int step)
+inline std::string StepNumberText(int step, const char* format = kFormatStepNumber)
 {
     CString text;
-    text.Format(kFormatStepNumber, step);
+    text.Format(format, step);
     return std::string(text.str());
 }

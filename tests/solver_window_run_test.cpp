@@ -20,9 +20,9 @@ TEST_F(SolverWindowTest, WholeSearchOnTheTimerEndsSolved)
     // One counter per tick: nodes 0 to 24004 are expanded, and the goal's own step
     // leaves the head on it, so 24004 is written twice.
     ASSERT_EQ(counters.size(), 24005u);
-    EXPECT_EQ(counters.front().text, "Num = 1     ");
-    EXPECT_EQ(counters[24003].text, "Num = 24004     ");
-    EXPECT_EQ(counters.back().text, "Num = 24004     ");
+    EXPECT_EQ(counters.front().text, "Num = 1");
+    EXPECT_EQ(counters[24003].text, "Num = 24004");
+    EXPECT_EQ(counters.back().text, "Num = 24004");
     // The timer is stopped: nothing more is written.
     const std::size_t written = texts.size();
     QTest::qWait(30);
@@ -52,7 +52,7 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
     EXPECT_EQ(Pixels(), atTheEnd) << "drawn on after the replay's end";
     ASSERT_EQ(numbers.size(), 117u);
     for (int step = 0; step <= 116; ++step)
-        EXPECT_EQ(numbers[static_cast<std::size_t>(step)], StepNumberText(step));
+        EXPECT_EQ(numbers[static_cast<std::size_t>(step)], StepNumberText(step, kFormatStepNumberReplay));
     for (std::size_t k = 0; k + 1 < shown.size(); ++k)
         EXPECT_TRUE(IsOneLegalMove(shown[k], shown[k + 1])) << "board " << k;
     EXPECT_EQ(Access::ShownStep(*frame), 0);
@@ -63,7 +63,7 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
     numbers.clear();
     frame->OnCommand(ID_FILE_SHOWSOLUTION);
     ASSERT_TRUE(WaitFor([&] { return numbers.size() >= 2; }, 5000));
-    EXPECT_EQ(numbers[0], StepNumberText(0));
+    EXPECT_EQ(numbers[0], StepNumberText(0, kFormatStepNumberReplay));
     PressRight(); // stops where it is
     EXPECT_EQ(Access::TimerActive(*frame), 0);
 }

@@ -295,7 +295,7 @@ TEST_F(SolverWindowTest, MouseButtonsStartStopAndStep)
 {
     PressRight(); // one search step
     EXPECT_EQ(Access::Expanded(*frame), 1);
-    EXPECT_TRUE(Wrote("Num = 1     ", kCounterX, kCounterY));
+    EXPECT_TRUE(Wrote("Num = 1", kCounterX, kCounterY));
     PressLeft(); // starts the search, silently
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) >= 30; }, 5000));
     texts.clear();
@@ -328,7 +328,7 @@ TEST_F(SolverWindowTest, SearchFinishedByStepsReportsLikeTheTimer)
     PressRight();
     EXPECT_EQ(Search().IsDone(), 1);
     EXPECT_EQ(Access::SolutionSteps(*frame), 116);
-    EXPECT_EQ(texts, (std::vector<WrittenText>{{200, 2, "Num = 24004     "},
+    EXPECT_EQ(texts, (std::vector<WrittenText>{{200, 2, "Num = 24004"},
                                                 {400, 300, kTextSolved},
                                                 {200, 300, "Number of steps = 116"}}));
 }
@@ -360,15 +360,16 @@ TEST_F(SolverWindowTest, StepNumberGoingDownLeavesNoStaleDigits)
     Access::SetShownStep(*frame, 11);
     PressLeft(); // 10
     PressLeft(); // 9
-    // The text written last at (15, 370) covers at least as much as the one before it.
-    // The text written last at (15, 370) is at least as long as the visible part of
-    // the one before it, so no digit of 10 is left beside the 9.
-    const auto stepTexts = TextsAt(kStepNumberX, kStepNumberY);
-    ASSERT_EQ(stepTexts.size(), 2u);
-    const std::string before = stepTexts[0].text.substr(0, stepTexts[0].text.find_last_not_of(' ') + 1);
-    EXPECT_EQ(before, "Solution Step Number 10");
-    EXPECT_GE(stepTexts[1].text.size(), before.size());
-    EXPECT_EQ(stepTexts[1].text.substr(0, before.size()), "Solution Step Number 9 ");
+    // The line of the step number looks as if "Solution Step Number 9" alone had been
+    // written on a white window: no digit of 10 is left beside the 9.
+    const QRect line(kStepNumberX - 5, kStepNumberY, 200, 20);
+    QImage alone(Pixels().size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        CRasterDC dc(alone);
+        dc.TextOut(kStepNumberX, kStepNumberY, "Solution Step Number 9");
+    }
+    EXPECT_EQ(Pixels().copy(line).convertToFormat(QImage::Format_RGB32), alone.copy(line));
 }
 
 TEST_F(SolverWindowTest, PathBoardLandsOnTheClientArea)
@@ -435,7 +436,7 @@ TEST_F(SolverWindowTest, ResetDuringASearchStartsAgainFromTheStart)
     EXPECT_EQ(Access::Expanded(*frame), 0); // the timer is really stopped
     frame->OnCommand(ID_FILE_START);
     ASSERT_TRUE(WaitFor([this] { return !TextsAt(kCounterX, kCounterY).empty(); }, 5000));
-    EXPECT_EQ(TextsAt(kCounterX, kCounterY).front().text, "Num = 1     ");
+    EXPECT_EQ(TextsAt(kCounterX, kCounterY).front().text, "Num = 1");
 }
 
 TEST_F(SolverWindowTest, ResetDuringAReplayReturnsToSearching)

@@ -108,7 +108,7 @@ TEST(WaylandSessionTest, SearchReplayAndExitOnTheCompositor)
     EXPECT_EQ(seen.version, PUZZLE_VERSION);
     EXPECT_TRUE(seen.mapped) << "the window was never exposed";
     EXPECT_TRUE(seen.solved) << "the search did not reach the goal";
-    EXPECT_TRUE(Wrote("Num = 24004     "));
+    EXPECT_TRUE(Wrote("Num = 24004"));
     EXPECT_TRUE(Wrote("Number of steps = 116"));
     EXPECT_GE(seen.replayedBoards, 3);
     EXPECT_TRUE(seen.exitChosen);

@@ -50,8 +50,8 @@ std::vector<Placed> EveryText()
     for (int n : {1, 9, 10, 24004, 40099})
         all.push_back({kCounterX, kCounterY, Formatted(kFormatExpanded, n)});
     for (int n : {0, 9, 10, 116, 199}) {
+        all.push_back({kStepNumberX, kStepNumberY, Formatted(kFormatStepNumberReplay, n)});
         all.push_back({kStepNumberX, kStepNumberY, Formatted(kFormatStepNumber, n)});
-        all.push_back({kStepNumberX, kStepNumberY, Formatted("Solution Step Number %d", n)});
     }
     return all;
 }
@@ -102,6 +102,7 @@ TEST(TextFontTest, TextsFromLaidOutPiecesAreThePaintersOwn)
     for (int n = 40000; n <= 40100; ++n)
         all.push_back(Formatted(kFormatExpanded, n));
     for (int n = -1; n <= 199; ++n) {
+        all.push_back(Formatted(kFormatStepNumberReplay, n));
         all.push_back(Formatted(kFormatStepNumber, n));
         all.push_back(Formatted("Uploaded Length = %d", n));
     }

@@ -35,11 +35,11 @@ void CSolverFrame::FinishSearch(CDC& dc)
     dc.TextOut(kResultX, kResultY, Formatted(kFormatSteps, m_nSolutionSteps));
 }
 
-void CSolverFrame::ShowStepWithNumber(CDC& dc)
+void CSolverFrame::ShowStepWithNumber(CDC& dc, const char* format)
 {
     if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0)
         DescribePicture(kPictureSolutionStep, m_nShownStep, m_nSolutionSteps);
-    dc.TextOut(kStepNumberX, kStepNumberY, Formatted(kFormatStepNumber, m_nShownStep));
+    dc.TextOut(kStepNumberX, kStepNumberY, Formatted(format, m_nShownStep));
 }
 
 void CSolverFrame::StopModeTimer()
@@ -84,7 +84,7 @@ void CSolverFrame::OnFileStep()
     }
     // After the last board the cursor wraps to board 0.
     m_nShownStep = m_nShownStep < m_nSolutionSteps ? m_nShownStep + 1 : 0;
-    ShowStepWithNumber(dc);
+    ShowStepWithNumber(dc, kFormatStepNumber);
 }
 
 void CSolverFrame::OnTimer(UINT_PTR)
@@ -104,7 +104,7 @@ void CSolverFrame::OnTimer(UINT_PTR)
     }
     if (m_nShownStep < 0)
         m_nShownStep = 0;
-    ShowStepWithNumber(dc);
+    ShowStepWithNumber(dc, kFormatStepNumberReplay);
     ++m_nShownStep;
 }
 
@@ -122,7 +122,7 @@ void CSolverFrame::OnLButtonDown(UINT, CPoint)
     // One board back, never below board 0.
     m_nShownStep = m_nShownStep > 0 ? m_nShownStep - 1 : 0;
     CClientDC dc(this);
-    ShowStepWithNumber(dc);
+    ShowStepWithNumber(dc, kFormatStepNumber);
 }
 
 void CSolverFrame::OnRButtonDown(UINT, CPoint)

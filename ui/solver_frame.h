@@ -40,7 +40,7 @@ private:
     void SearchStep(CDC& dc);
     void FinishSearch(CDC& dc);
     void StopModeTimer();
-    void ShowStepWithNumber(CDC& dc);
+    void ShowStepWithNumber(CDC& dc, const char* format);
 
     std::int32_t m_bTimerActive = 0;
     CBoardSearch m_search;

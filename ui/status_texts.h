@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The texts the window writes (where: window_geometry.h). Status texts share one place
-// and end in blanks that paint out the tail of a longer text written there before.
+// The texts the window writes (where: window_geometry.h), as they stand, trailing blanks
+// included. A text wipes out whatever an earlier text left at its place (the picture's
+// record of its texts sees to it), so no blank is added to make a text reach further.
 #pragma once
 
 #include "window_geometry.h"
@@ -13,10 +14,10 @@ inline constexpr const char* kTextSearchStopped = "Solution Search Stopped      
 inline constexpr const char* kTextDisplayStopped = "Solution Display Stopped      ";
 inline constexpr const char* kTextSolved = "Puzzle Solved!             ";
 inline constexpr const char* kFormatSteps = "Number of steps = %d";
-// The counter restarts after Reset and the step number goes down as well as up: the
-// blanks paint out digits a larger number left behind.
-inline constexpr const char* kFormatExpanded = "Num = %d     ";
-inline constexpr const char* kFormatStepNumber = "Solution Step Number %d          ";
+inline constexpr const char* kFormatExpanded = "Num = %d";
+// The step number, as a replay tick writes it and as a step by hand does.
+inline constexpr const char* kFormatStepNumberReplay = "Solution Step Number %d          ";
+inline constexpr const char* kFormatStepNumber = "Solution Step Number %d";
 
 inline constexpr const char* kTextFileSaved = "Solution File Was Saved.           ";
 inline constexpr const char* kTextFileNotSaved = "Solution File could not be Saved    ";
