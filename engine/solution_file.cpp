@@ -23,7 +23,7 @@ std::int32_t CBoardSearch::SaveSolution(CDC* dc)
     }
     for (std::int32_t k = 0; k <= m_nPathSteps; ++k)
         file.Write(m_path[static_cast<std::size_t>(k)].data(), sizeof(Board));
-    file.Close(); // the new file replaces the old one only here, whole
+    file.Close(); // only here is the save whole: a new file takes the name, or one written in place is cut to length
     return 1;
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -62,6 +64,24 @@ TEST_F(SolutionFileTest, SavingAgainReplacesTheWholeFile)
     EXPECT_EQ(first.size(), 2340u);
     ASSERT_EQ(search->SaveSolution(&dc), 1);
     EXPECT_EQ(ReadWholeFile("solfile.puz"), first);
+}
+
+// A file with a second link is written in place (a new file would part the two
+// names). Over an old file longer than the path, the file ends with the path: a user
+// would otherwise load the stale boards of the old tail as steps of the solution.
+TEST_F(SolutionFileTest, InPlaceSaveOverALongerFileLeavesExactlyTheNewBytes)
+{
+    auto search = SolvedEngine();
+    WriteWholeFile("solfile.puz", std::string(4000, '7'));
+    ASSERT_EQ(::link("solfile.puz", "second-name"), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat("solfile.puz", &before), 0);
+    ASSERT_EQ(search->SaveSolution(&dc), 1);
+    struct stat after {};
+    ASSERT_EQ(::stat("solfile.puz", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
+    EXPECT_EQ(ReadWholeFile("second-name"), PathBytes(*search));
 }
 
 TEST_F(SolutionFileTest, NothingIsSavedBeforeTheSearchEnds)

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -144,39 +143,13 @@ std::string RandomSuffix()
 }
 
 // Gives an unnamed file a name in the folder; false with errno set.
-bool LinkUnnamed(int fd, const char* self, int folderFd, const char* name)
+bool LinkUnnamed(int fd, int folderFd, const char* name)
 {
-    if (::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW) == 0)
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folderFd, name, AT_SYMLINK_FOLLOW) == 0)
         return true;
     // Without /proc; needs a privilege ordinary users lack.
     return errno == ENOENT && ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
-}
-
-// Names an unnamed file and renames it over `target`, in a child process: the kernel
-// cannot name a file over another in one step, and a kill of this process between the
-// two steps would leave the temporary name behind; the child finishes them all the same.
-// The child shares this memory (vfork) and makes only system calls. Returns 0, or the
-// errno of the step that failed (the temporary name then gone again).
-int LinkOver(int fd, const std::string& self, int folderFd, const std::string& temp, const std::string& target)
-{
-    const pid_t child = ::vfork();
-    if (child == 0) {
-        if (!LinkUnnamed(fd, self.c_str(), folderFd, temp.c_str()))
-            ::_exit(errno & 0xFF);
-        if (::renameat(folderFd, temp.c_str(), folderFd, target.c_str()) != 0) {
-            const int error = errno;
-            ::unlinkat(folderFd, temp.c_str(), 0);
-            ::_exit(error & 0xFF);
-        }
-        ::_exit(0);
-    }
-    if (child < 0)
-        return errno;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return errno;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 
 } // namespace
@@ -377,25 +350,23 @@ void CFile::Close()
 }
 
 // The new file reaches the disk before it takes the name, and the folder after, so that
-// a power cut after a reported save keeps the new file.
+// a power cut after a reported save keeps the new file. One way for every file system:
+// the new file is named under a temporary name of its own (where it was written unnamed,
+// only now, so a kill during the write leaves nothing behind) and renamed over the old
+// one in one step. A temporary name left by a failure is removed (Discard).
 void CFile::CommitReplacement()
 {
     if (::fsync(m_fd) != 0)
         Fail("Saving", std::strerror(errno));
-    if (m_tempName.empty()) {
-        // Where no file stands under the name, the new one takes it in one step.
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        if (LinkUnnamed(m_fd, self.c_str(), m_folderFd, m_target.c_str()))
-            return FlushFolder();
-        if (errno != EEXIST)
+    for (int attempt = 0; attempt < 100 && m_tempName.empty(); ++attempt) {
+        const std::string temp = m_target + "." + RandomSuffix();
+        if (LinkUnnamed(m_fd, m_folderFd, temp.c_str()))
+            m_tempName = temp;
+        else if (errno != EEXIST)
             Fail("Saving", std::strerror(errno));
-        int error = EEXIST;
-        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt)
-            error = LinkOver(m_fd, self, m_folderFd, m_target + "." + RandomSuffix(), m_target);
-        if (error != 0)
-            Fail("Saving", std::strerror(error));
-        return FlushFolder();
     }
+    if (m_tempName.empty())
+        Fail("Saving", std::strerror(EEXIST));
     if (::renameat(m_folderFd, m_tempName.c_str(), m_folderFd, m_target.c_str()) != 0)
         Fail("Saving", std::strerror(errno));
     m_tempName.clear();
