@@ -69,3 +69,63 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
 }
 
 } // namespace
+
+namespace {
+
+// The search keeps to one step a millisecond: at no moment has it written more counts
+// than milliseconds have passed since Start, and the ticks of one wake-up (a frame's
+// worth, 16) besides.
+TEST_F(SolverWindowTest, SearchTakesNoMoreThanOneStepAMillisecond)
+{
+    constexpr qint64 kOneWake = 16;
+    QElapsedTimer clock;
+    clock.start();
+    frame->OnCommand(ID_FILE_START);
+    qint64 worstLead = -kOneWake;
+    const auto enoughSeen = [&] {
+        const qint64 elapsed = clock.elapsed(); // read first: the count can only be later
+        const auto steps = static_cast<qint64>(TextsAt(kCounterX, kCounterY).size());
+        worstLead = std::max(worstLead, steps - elapsed);
+        return steps >= 2000;
+    };
+    ASSERT_TRUE(WaitFor(enoughSeen, 60000));
+    EXPECT_LE(worstLead, kOneWake) << "steps ahead of the milliseconds since Start";
+}
+
+// However a running search or replay is stopped, its ticks stop with it: after the stop
+// nothing more is written and no pixel changes, for longer than a replay tick's period.
+TEST_F(SolverWindowTest, EveryWayOfStoppingEndsTheTicks)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Way ways[] = {
+        {"Stop", [this] { frame->OnCommand(ID_FILE_STOP); }},
+        {"the menu", [this] { ChooseFromMenu("File", "Stop"); }},
+        {"left button", [this] { PressLeft(); }},
+        {"right button", [this] { PressRight(); }},
+        {"Left key", [this] { QTest::keyClick(Client(), Qt::Key_Left); }},
+        {"Right key", [this] { QTest::keyClick(Client(), Qt::Key_Right); }},
+    };
+    for (const bool replay : {false, true}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(replay ? "replay, " : "search, ") + way.name);
+            frame->OnCommand(ID_FILE_RESET);
+            if (replay)
+                FinishSearch();
+            const int tickX = replay ? kStepNumberX : kCounterX, tickY = replay ? kStepNumberY : kCounterY;
+            const std::size_t ticksBefore = TextsAt(tickX, tickY).size();
+            frame->OnCommand(ID_FILE_START);
+            ASSERT_TRUE(WaitFor([&] { return TextsAt(tickX, tickY).size() > ticksBefore; }, 5000)) << "no tick came";
+            way.stop();
+            const std::size_t written = texts.size();
+            const QImage shown = Pixels();
+            WaitFor([] { return false; }, 300); // a replay tick comes every 200 ms
+            EXPECT_EQ(texts.size(), written) << "written on after the stop: " << texts.back();
+            EXPECT_EQ(Pixels(), shown) << "drawn on after the stop";
+        }
+    }
+}
+
+} // namespace
