@@ -2,7 +2,8 @@
 // The steps of a save that replaces its file, in their order, and a failure at each of
 // them. This binary is linked with --wrap for openat, fsync, linkat and renameat, so the
 // file layer's calls go through the __wrap_ functions below, which log them and can
-// fail one, or refuse unnamed files as some file systems do.
+// fail one, or refuse unnamed files as some file systems do. The naming and the rename
+// run in a child process: the log is a pipe, written with plain write() calls.
 #include "engine_test_access.h"
 
 #include "exceptions.h"
@@ -15,7 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +30,22 @@ enum class Step { None, FlushFile, NameTemporary, Rename, FlushFolder };
 struct Wraps {
     bool refuseUnnamed = false; // as a file system without O_TMPFILE does
     Step failing = Step::None;
-    std::vector<std::string> log;
+    int logFd = -1; // the write end of the log's pipe
 };
 Wraps g_wraps;
+
+// One line of the log, in one write: safe in the child, whole in the pipe.
+void Log(const char* what, const char* name = "", const char* what2 = "", const char* name2 = "")
+{
+    std::array<char, 512> line{};
+    std::size_t length = 0;
+    for (const char* part : {what, name, what2, name2})
+        for (; *part != '\0' && length + 1 < line.size(); ++part)
+            line[length++] = *part;
+    line[length++] = '\n';
+    if (g_wraps.logFd >= 0)
+        (void)!::write(g_wraps.logFd, line.data(), length);
+}
 
 bool IsFolder(int fd)
 {
@@ -45,14 +62,16 @@ bool FailsAt(Step step)
     return true;
 }
 
-// The temporary's random part left out: "solfile.puz.XXXXXX" is logged as "solfile.puz.*".
-std::string Shown(const char* name)
+// The log's lines, each temporary's random part left out: "solfile.puz.XXXXXX" reads
+// "solfile.puz.*".
+std::vector<std::string> LogLines(const std::string& text)
 {
-    const std::string text = name;
-    const auto dot = text.rfind('.');
-    return dot != std::string::npos && text.substr(0, dot) == "solfile.puz" && text.size() == dot + 7
-               ? "solfile.puz.*"
-               : text;
+    static const std::regex temporary("solfile\\.puz\\.[A-Za-z0-9]{6}");
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::regex_replace(line, temporary, "solfile.puz.*"));
+    return lines;
 }
 
 } // namespace
@@ -75,19 +94,19 @@ int __wrap_openat(int folder, const char* name, int flags, mode_t mode)
 int __wrap_fsync(int fd)
 {
     const bool folder = IsFolder(fd);
-    g_wraps.log.push_back(folder ? "flush folder" : "flush file");
+    Log(folder ? "flush folder" : "flush file");
     return FailsAt(folder ? Step::FlushFolder : Step::FlushFile) ? -1 : __real_fsync(fd);
 }
 
 int __wrap_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
-    g_wraps.log.push_back("name " + Shown(to));
+    Log("name ", to);
     return FailsAt(Step::NameTemporary) ? -1 : __real_linkat(fromFolder, from, toFolder, to, flags);
 }
 
 int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    g_wraps.log.push_back("rename " + Shown(from) + " to " + Shown(to));
+    Log("rename ", from, " to ", to);
     return FailsAt(Step::Rename) ? -1 : __real_renameat(fromFolder, from, toFolder, to);
 }
 }
@@ -98,30 +117,44 @@ class SaveOrderTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        ASSERT_EQ(::pipe2(logPipe.data(), O_CLOEXEC | O_NONBLOCK), 0);
         g_wraps = {};
+        g_wraps.logFd = logPipe[1];
         g_wraps.refuseUnnamed = GetParam();
         search = MakeEngine();
         RunSearchToEnd(*search);
         WriteWholeFile("solfile.puz", old);
     }
-    void TearDown() override { g_wraps = {}; }
+    void TearDown() override
+    {
+        g_wraps = {};
+        ::close(logPipe[0]);
+        ::close(logPipe[1]);
+    }
 
-    // The save, with the failure it raised (empty when it succeeded).
+    // The save, with the failure it raised (empty when it succeeded), and its steps in `log`.
     std::string Save()
     {
-        g_wraps.log.clear();
+        std::string failure;
         try {
             EXPECT_EQ(search->SaveSolution(&dc), 1);
-        } catch (const CFileException& failure) {
-            return failure.Description();
+        } catch (const CFileException& raised) {
+            failure = raised.Description();
         }
-        return {};
+        std::string text;
+        std::array<char, 4096> chunk{};
+        for (ssize_t got; (got = ::read(logPipe[0], chunk.data(), chunk.size())) > 0;)
+            text.append(chunk.data(), static_cast<std::size_t>(got));
+        log = LogLines(text);
+        return failure;
     }
 
     ScopedWorkingDirectory directory;
     CRecordingDC dc;
     std::unique_ptr<CBoardSearch> search;
     const std::string old = std::string(60, '1');
+    std::array<int, 2> logPipe{-1, -1};
+    std::vector<std::string> log;
 };
 
 // The new file is on the disk before it takes the name, and the folder is flushed after,
@@ -135,7 +168,7 @@ TEST_P(SaveOrderTest, NewFileIsFlushedThenRenamedOverTheOldThenTheFolderFlushed)
     if (!GetParam())
         expected.push_back("name solfile.puz.*");
     expected.insert(expected.end(), {"rename solfile.puz.* to solfile.puz", "flush folder"});
-    EXPECT_EQ(g_wraps.log, expected);
+    EXPECT_EQ(log, expected);
     EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
     EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -142,14 +143,42 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// Gives an unnamed file a name in the folder; false with errno set.
-bool LinkUnnamed(int fd, int folderFd, const char* name)
+// Gives an unnamed file, open as `fd` and seen through /proc as `self`, a name in the
+// folder; false with errno set. Async-signal-safe, for the child below.
+bool LinkUnnamed(int fd, const char* self, int folderFd, const char* name)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folderFd, name, AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW) == 0)
         return true;
     // Without /proc; needs a privilege ordinary users lack.
     return errno == ENOENT && ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
+}
+
+// Renames the temporary `temp` over `target`, first naming the new file `temp` if it is
+// still unnamed (`unnamedFd` >= 0). In a child process: a kill of this process between
+// naming and renaming would leave the temporary name behind; the child finishes both
+// all the same. After fork the child makes only async-signal-safe calls, as POSIX
+// requires in a process with threads. Returns 0, or the errno of the step that failed,
+// the temporary name then gone again.
+int RenameOver(int unnamedFd, const char* self, int folderFd, const char* temp, const char* target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (unnamedFd >= 0 && !LinkUnnamed(unnamedFd, self, folderFd, temp))
+            ::_exit(errno & 0xFF);
+        if (::renameat(folderFd, temp, folderFd, target) != 0) {
+            const int error = errno;
+            ::unlinkat(folderFd, temp, 0);
+            ::_exit(error & 0xFF);
+        }
+        ::_exit(0);
+    }
+    if (child < 0)
+        return errno;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return errno;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 
 } // namespace
@@ -351,25 +380,27 @@ void CFile::Close()
 
 // The new file reaches the disk before it takes the name, and the folder after, so that
 // a power cut after a reported save keeps the new file. One way for every file system:
-// the new file is named under a temporary name of its own (where it was written unnamed,
-// only now, so a kill during the write leaves nothing behind) and renamed over the old
-// one in one step. A temporary name left by a failure is removed (Discard).
+// the new file, written unnamed where the file system allows it (so that a kill during
+// the write leaves nothing behind), gets a temporary name of its own and is renamed
+// over the old one in one step.
 void CFile::CommitReplacement()
 {
     if (::fsync(m_fd) != 0)
         Fail("Saving", std::strerror(errno));
-    for (int attempt = 0; attempt < 100 && m_tempName.empty(); ++attempt) {
-        const std::string temp = m_target + "." + RandomSuffix();
-        if (LinkUnnamed(m_fd, m_folderFd, temp.c_str()))
-            m_tempName = temp;
-        else if (errno != EEXIST)
-            Fail("Saving", std::strerror(errno));
+    int error = 0;
+    if (!m_tempName.empty()) {
+        error = RenameOver(-1, "", m_folderFd, m_tempName.c_str(), m_target.c_str());
+    } else {
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            const std::string temp = m_target + "." + RandomSuffix();
+            error = RenameOver(m_fd, self.c_str(), m_folderFd, temp.c_str(), m_target.c_str());
+        }
     }
-    if (m_tempName.empty())
-        Fail("Saving", std::strerror(EEXIST));
-    if (::renameat(m_folderFd, m_tempName.c_str(), m_folderFd, m_target.c_str()) != 0)
-        Fail("Saving", std::strerror(errno));
-    m_tempName.clear();
+    m_tempName.clear(); // renamed, or removed by the child
+    if (error != 0)
+        Fail("Saving", std::strerror(error));
     FlushFolder();
 }
 
