@@ -44,8 +44,6 @@ void CBoardSearch::MakeRoot()
     m_nodes[0] = root;
     m_sorted[0] = 0;
     StoreKey(root);
-    m_hashed.fill(nullptr);
-    HashInsert(root);
 }
 
 void CBoardSearch::FreeNodes()

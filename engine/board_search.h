@@ -15,9 +15,6 @@ constexpr int kNodeCapacity = 40100;
 constexpr int kSoftNodeLimit = 40090;
 constexpr int kPathCapacity = 200;
 constexpr int kBrushCount = 8;
-// Slots of the hash table that answers FindBoard: a power of two well above the node
-// capacity, so probe runs stay short even with the store full.
-constexpr int kHashSlots = 1 << 16;
 
 class CBoardSearch {
 public:
@@ -72,7 +69,6 @@ public:
 
 private:
     void MakeRoot();
-    void HashInsert(BoardNode* node);
     void StoreKey(const BoardNode* node);
     void FreeNodes();
     bool StoreIsFull() const { return m_nLast >= kNodeCapacity - 1; }
@@ -91,11 +87,8 @@ private:
     std::uint8_t m_bShowPrevious = 1;
     std::uint8_t m_bShowPossible = 1;
     // Each stored node's Board packed in board order (3 bits a cell), by entry in m_nodes:
-    // insertion compares these integers instead of reading scattered nodes.
+    // lookup and insertion compare these integers instead of reading scattered nodes.
     std::array<std::uint64_t, kNodeCapacity> m_keys{};
-    // Every stored node again, by hash of its Board: a lookup touches one or two
-    // nodes where a binary search of m_sorted misses the cache a dozen times.
-    std::array<BoardNode*, kHashSlots> m_hashed{};
 
     friend class CBoardSearchTestAccess;
 };

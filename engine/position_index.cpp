@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The index of stored positions: every node again in board order (m_sorted), and a
-// hash table of the same nodes that tells at once whether a position is stored.
+// The index of stored positions: every node again in board order (m_sorted), searched
+// by halves to tell whether a position is stored.
 #include "board_search.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -26,18 +25,6 @@ std::uint64_t OrderKey(const Board& board)
     return key;
 }
 
-std::size_t HashSlot(const Board& board)
-{
-    std::uint64_t a, b;
-    std::uint32_t c;
-    std::memcpy(&a, board.data(), 8);
-    std::memcpy(&b, board.data() + 8, 8);
-    std::memcpy(&c, board.data() + 16, 4);
-    std::uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL) ^ (c * 0x165667B19E3779F9ULL);
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ULL >> 48) & (kHashSlots - 1);
-}
-
 } // namespace
 
 std::int32_t CBoardSearch::CompareBoards(const Board& first, const Board& second)
@@ -51,30 +38,25 @@ std::int32_t CBoardSearch::CompareBoards(const Board& first, const Board& second
     return 0;
 }
 
-// Answers exactly what a binary search of m_sorted would (is an equal Board stored?),
-// through the hash table that holds the same nodes.
+// A binary search of the board order, on the packed keys; an equal key is checked
+// against the node's own cells, so a Board with codes outside '0' to '7' (which no stored
+// Board holds) is never taken for a stored one.
 std::int32_t CBoardSearch::FindBoard(const Board& board) const
 {
-    for (std::size_t slot = HashSlot(board);; slot = (slot + 1) & (kHashSlots - 1)) {
-        const BoardNode* node = m_hashed[slot];
-        if (node == nullptr)
-            return 0;
-        if (node->cells == board)
-            return 1;
-    }
+    const std::uint64_t key = OrderKey(board);
+    const auto begin = m_sorted.begin();
+    const auto end = begin + m_nLast + 1;
+    const auto at = std::lower_bound(begin, end, key, [this](std::int32_t entry, std::uint64_t k) {
+        return m_keys[static_cast<std::size_t>(entry)] < k;
+    });
+    if (at == end || m_keys[static_cast<std::size_t>(*at)] != key)
+        return 0;
+    return m_nodes[static_cast<std::size_t>(*at)]->cells == board ? 1 : 0;
 }
 
 void CBoardSearch::StoreKey(const BoardNode* node)
 {
     m_keys[static_cast<std::size_t>(node->serial)] = OrderKey(node->cells);
-}
-
-void CBoardSearch::HashInsert(BoardNode* node)
-{
-    std::size_t slot = HashSlot(node->cells);
-    while (m_hashed[slot] != nullptr)
-        slot = (slot + 1) & (kHashSlots - 1);
-    m_hashed[slot] = node;
 }
 
 bool CBoardSearch::AddNode(BoardNode* node)
@@ -87,7 +69,6 @@ bool CBoardSearch::AddNode(BoardNode* node)
     m_nodes[static_cast<std::size_t>(m_nLast)] = node;
     StoreKey(node);
     InsertSorted(node);
-    HashInsert(node);
     return true;
 }
 

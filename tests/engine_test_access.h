@@ -17,8 +17,6 @@ public:
     {
         s.m_nodes[0]->cells = board;
         s.StoreKey(s.m_nodes[0]);
-        s.m_hashed.fill(nullptr);
-        s.HashInsert(s.m_nodes[0]);
     }
     static std::int32_t RawPathSteps(const CBoardSearch& s) { return s.m_nPathSteps; }
 };
