@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The whole search driven by the real 1 ms timer, from Start to "Puzzle Solved!",
 // in the real window: wall time, ticks per second and the slowest ticks' handler time.
+#include "handler_timing.h"
 #include "solver_app.h"
 #include "solver_frame.h"
 #include "test_support.h"

@@ -3,6 +3,7 @@
 // client area, the events it sends, the keyboard focus, and the menu's states kept current.
 #include "solver_window_fixture.h"
 
+#include "accessibility_watch.h"
 #include "engine_test_access.h"
 #include "raster_dc.h"
 #include "scoped_working_directory.h"

@@ -25,10 +25,7 @@ QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(),
 void Tell(QAccessibleInterface* iface, QAccessible::Event type)
 {
     QAccessibleEvent event(iface, type);
-    if (ClientAccessibility::s_watcher != nullptr)
-        ClientAccessibility::s_watcher(&event);
-    else
-        QAccessible::updateAccessibility(&event);
+    QAccessible::updateAccessibility(&event);
 }
 
 // The picture of boards: the client area itself, the one object that takes the focus.
@@ -208,8 +205,6 @@ QAccessibleInterface* ClientAreaFactory(const QString&, QObject* object)
 }
 
 } // namespace
-
-QAccessible::UpdateHandler ClientAccessibility::s_watcher = nullptr;
 
 void ClientAccessibility::Install()
 {

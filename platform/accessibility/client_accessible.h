@@ -47,9 +47,6 @@ public:
     QAccessibleInterface* Notification() const;
     QAccessibleInterface* Text(std::size_t index) const;
 
-    // Tests watch the events here: Qt hands them on only with a screen reader on the bus.
-    static QAccessible::UpdateHandler s_watcher;
-
 private:
     DescribedArea* m_area;
     QAccessible::Id m_statusBar = 0;

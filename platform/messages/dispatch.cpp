@@ -4,7 +4,6 @@
 
 #include "exceptions.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -77,13 +76,8 @@ constexpr std::string_view kOutOfMemory =
 
 } // namespace
 
-bool RunHandler(QWidget* dialogParent, MessageKind kind, HandlerRef handler)
+bool RunHandler(QWidget* dialogParent, HandlerRef handler)
 {
-    // The clock is read only for a benchmark that watches.
-    const bool timed = static_cast<bool>(TheDispatchRecord().timingHook);
-    QElapsedTimer clock;
-    if (timed)
-        clock.start();
     bool finished = false;
     try {
         KeepEmergencyReserve();
@@ -100,8 +94,6 @@ bool RunHandler(QWidget* dialogParent, MessageKind kind, HandlerRef handler)
     } catch (...) {
         ReportFailure(dialogParent, [] { return std::string(kActionFailed); }, kActionFailed);
     }
-    if (timed)
-        TheDispatchRecord().timingHook(kind, clock.nsecsElapsed());
     return finished;
 }
 

@@ -34,8 +34,6 @@ void DeliverTimerTick(CWnd* window, UINT id)
 void PaintEverySquare(CWnd* window) { PlatformTestAccess::PaintEverySquare(window); }
 void PlatformTestAccess::PaintEverySquare(CWnd* window) { window->Widget()->Client()->m_remembersSquares = false; }
 
-void WatchAccessibility(void (*watcher)(QAccessibleEvent*)) { ClientAccessibility::s_watcher = watcher; }
-
 const std::string& LastReportedFailure() { return TheDispatchRecord().lastFailure; }
 void ClearReportedFailure() { TheDispatchRecord().lastFailure.clear(); }
 int ReportedFailureCount() { return TheDispatchRecord().failureCount; }
@@ -45,10 +43,6 @@ int VisibleFailureBoxes()
     for (QWidget* w : QApplication::topLevelWidgets())
         count += (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible()) ? 1 : 0;
     return count;
-}
-void SetHandlerTimingHook(std::function<void(MessageKind, std::int64_t)> hook)
-{
-    TheDispatchRecord().timingHook = std::move(hook);
 }
 
 COLORREF SelectedBrushColourOf(const CDC& dc) { return PlatformTestAccess::SelectedBrushColour(dc); }

@@ -15,7 +15,6 @@
 #include <string_view>
 
 class CWnd;
-class QAccessibleEvent;
 class QMainWindow;
 class QWidget;
 
@@ -33,17 +32,11 @@ int ReportedFailureCount();
 // How many failure boxes are on the screen.
 int VisibleFailureBoxes();
 
-// Called after each handler with its kind and how long it ran, in nanoseconds.
-void SetHandlerTimingHook(std::function<void(MessageKind, std::int64_t)> hook);
-
 // Delivers one tick of timer `id` to the window as its timer does.
 void DeliverTimerTick(CWnd* window, UINT id);
 
 // Makes the window paint every square it is asked to, shown already or not.
 void PaintEverySquare(CWnd* window);
-
-// Makes client areas tell `watcher` what changes, as they tell a screen reader (null: stop).
-void WatchAccessibility(void (*watcher)(QAccessibleEvent*));
 
 // The colour of the brush a surface has selected.
 COLORREF SelectedBrushColourOf(const CDC& dc);

@@ -40,7 +40,7 @@ QPainter& ClientArea::TextPainter()
 void ClientArea::HandlerDone(bool quiet)
 {
     // Without a screen reader on the bus this costs one test.
-    if (ClientAccessibility::s_watcher != nullptr || QAccessible::isActive())
+    if (QAccessible::isActive())
         m_accessibility->TellChanges(quiet);
 }
 
@@ -83,7 +83,7 @@ void ClientArea::paintEvent(QPaintEvent* event)
     PaintIfPending();
     // Copying to the screen takes memory too; running out there is told like a handler's
     // failure, and the next frame tries again.
-    RunHandler(this, MessageKind::Paint, [&] {
+    RunHandler(this, [&] {
         QPainter painter(this);
         const QRect area = event->rect();
         const double scale = m_image.devicePixelRatio();

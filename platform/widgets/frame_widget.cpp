@@ -67,7 +67,7 @@ void FrameWidget::Command(UINT id)
 bool FrameWidget::RunAndTell(MessageKind kind, HandlerRef handler)
 {
     const std::uint64_t timersBefore = m_timerGeneration;
-    const bool finished = RunHandler(this, kind, handler);
+    const bool finished = RunHandler(this, handler);
     HandlerDone(kind, m_timerGeneration != timersBefore);
     return finished;
 }
@@ -207,7 +207,7 @@ void FrameWidget::UpdateItems(QMenu* popup)
         if (action->isSeparator() || m_owner == nullptr)
             continue;
         CCmdUI ui(action->data().toUInt(), [action](bool on) { action->setEnabled(on); });
-        RunHandler(this, MessageKind::UpdateCommandUI, [this, &ui] { m_owner->UpdateMenuItem(ui.m_nID, ui); });
+        RunHandler(this, [this, &ui] { m_owner->UpdateMenuItem(ui.m_nID, ui); });
     }
 }
 

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The wrapped QAccessible calls: the names are those the linker sees.
+#include "accessibility_watch.h"
+
+#include <QAccessible>
+
+namespace {
+void (*g_watcher)(QAccessibleEvent*) = nullptr;
+}
+
+void WatchAccessibility(void (*watcher)(QAccessibleEvent*)) { g_watcher = watcher; }
+
+extern "C" {
+bool __real__ZN11QAccessible8isActiveEv();
+void __real__ZN11QAccessible19updateAccessibilityEP16QAccessibleEvent(QAccessibleEvent* event);
+
+// QAccessible::isActive()
+bool __wrap__ZN11QAccessible8isActiveEv() { return g_watcher != nullptr || __real__ZN11QAccessible8isActiveEv(); }
+
+// QAccessible::updateAccessibility(QAccessibleEvent*)
+void __wrap__ZN11QAccessible19updateAccessibilityEP16QAccessibleEvent(QAccessibleEvent* event)
+{
+    if (g_watcher != nullptr)
+        g_watcher(event);
+    else
+        __real__ZN11QAccessible19updateAccessibilityEP16QAccessibleEvent(event);
+}
+}
