@@ -4,6 +4,12 @@
 
 #include "block_checker.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST_F(SolverWindowTest, WholeSearchOnTheTimerEndsSolved)
@@ -125,6 +131,93 @@ TEST_F(SolverWindowTest, EveryWayOfStoppingEndsTheTicks)
             EXPECT_EQ(texts.size(), written) << "written on after the stop: " << texts.back();
             EXPECT_EQ(Pixels(), shown) << "drawn on after the stop";
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Records how many texts had been written each time the client area was painted: a
+// picture reaching the window.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QWidget* client, const std::vector<WrittenText>& texts) : m_client(client), m_texts(texts)
+    {
+        client->installEventFilter(this);
+    }
+    ~PaintRecorder() override { m_client->removeEventFilter(this); }
+    const std::vector<std::size_t>& TextsAtPaints() const { return m_textsAtPaints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_client && event->type() == QEvent::Paint)
+            m_textsAtPaints.push_back(m_texts.size());
+        return false;
+    }
+
+private:
+    QWidget* m_client;
+    const std::vector<WrittenText>& m_texts;
+    std::vector<std::size_t> m_textsAtPaints;
+};
+
+// The running search reaches the window once a frame, every frame: a picture after each
+// group of ticks a wake-up delivers (16 of the 1 ms timer), never two groups drawn and
+// one shown. Late wake-ups on a busy machine bring a group of 32 now and then; the
+// median stays one group.
+TEST_F(SolverWindowTest, RunningSearchIsShownOnceAFrameEveryFrame)
+{
+    PaintRecorder paints(Client(), texts);
+    QElapsedTimer clock;
+    clock.start();
+    frame->OnCommand(ID_FILE_START);
+    ASSERT_TRUE(WaitFor([this] { return TextsAt(kCounterX, kCounterY).size() >= 1600; }, 60000));
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    frame->OnCommand(ID_FILE_STOP);
+
+    std::vector<std::size_t> stepsBetween;
+    const auto& at = paints.TextsAtPaints();
+    for (std::size_t k = 1; k < at.size(); ++k)
+        if (at[k] > at[k - 1]) // the texts of a group: its counters (a stop writes one more)
+            stepsBetween.push_back(at[k] - at[k - 1]);
+    ASSERT_GE(stepsBetween.size(), 20u);
+    std::sort(stepsBetween.begin(), stepsBetween.end());
+    const std::size_t median = stepsBetween[stepsBetween.size() / 2];
+    EXPECT_LE(median, 16u) << at.size() << " pictures in " << seconds << " s";
+    RecordProperty("pictures_per_second", static_cast<int>(static_cast<double>(at.size()) / seconds));
+}
+
+// Every board of the replay reaches the window, also after the program was held up for
+// longer than a replay tick (stopped and continued, or starved of processor time): the
+// ticks missed meanwhile are not delivered at once, one drawn over the other unseen.
+TEST_F(SolverWindowTest, ReplayAfterAStallShowsEveryBoard)
+{
+    FinishSearch();
+    PaintRecorder paints(Client(), texts);
+    bool stalled = false;
+    std::vector<std::size_t> stepTextIndex; // where in `texts` each step number was written
+    SetTextHook(frame, [&](int x, int y, std::string_view text) {
+        texts.push_back({x, y, std::string(text)});
+        if (x != kStepNumberX || y != kStepNumberY)
+            return;
+        stepTextIndex.push_back(texts.size());
+        if (stepTextIndex.size() == 3 && !stalled) {
+            stalled = true; // the program held up for more than two replay ticks
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    frame->OnCommand(ID_FILE_SHOWSOLUTION);
+    ASSERT_TRUE(WaitFor([&] { return stepTextIndex.size() >= 7; }, 10000));
+    frame->OnCommand(ID_FILE_STOP);
+    // Between two step numbers the window was painted: each board was shown.
+    const auto& at = paints.TextsAtPaints();
+    for (std::size_t k = 0; k + 1 < 7; ++k) {
+        const bool shown = std::any_of(at.begin(), at.end(), [&](std::size_t n) {
+            return n >= stepTextIndex[k] && n < stepTextIndex[k + 1];
+        });
+        EXPECT_TRUE(shown) << "board " << k << " was drawn over before it was shown";
     }
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The client area's backing store: what handlers draw stays in an image, shown on the
-// screen at the screen's pace.
+// The client area's backing store: what handlers draw stays in an image; the parts drawn
+// are sent to the screen once a handler, or a group of timer ticks, is done.
 #include "client_area.h"
 
 #include "dispatch.h"
-#include "frame_period.h"
 #include "frame_widget.h"
 
 #include <QKeyEvent>
@@ -16,12 +15,6 @@ ClientArea::ClientArea(FrameWidget* frame)
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the image
     setFocusPolicy(Qt::StrongFocus);
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setInterval(kFrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
-        update(m_dirty);
-        m_dirty = QRect();
-    });
 }
 
 ClientArea::~ClientArea() = default;
@@ -52,8 +45,18 @@ void ClientArea::MarkDirty(const QRect& deviceRect)
     const QRectF logical(deviceRect.x() / scale, deviceRect.y() / scale, deviceRect.width() / scale,
                          deviceRect.height() / scale);
     m_dirty |= logical.toAlignedRect();
-    if (!m_frameTimer.isActive())
-        m_frameTimer.start();
+}
+
+// Qt shows the part at the display's next frame (on Wayland, when the compositor's frame
+// callback comes). One rectangle, not the region of the parts drawn: Qt's raster engine
+// clips to a region of several rectangles through memory it allocates unchecked, so a
+// paint when memory has run out would end the program.
+void ClientArea::Present()
+{
+    if (m_dirty.isEmpty())
+        return;
+    update(m_dirty);
+    m_dirty = QRect();
 }
 
 // A repaint erases to the window colour, then the paint handler writes what it writes.
@@ -85,8 +88,8 @@ void ClientArea::paintEvent(QPaintEvent* event)
     // failure, and the next frame tries again.
     RunHandler(this, [&] {
         QPainter painter(this);
-        const QRect area = event->rect();
         const double scale = m_image.devicePixelRatio();
+        const QRect area = event->rect();
         // A point and a source rectangle: the image's pixels go to the screen's one to one,
         // a plain copy rather than a scaling, whatever the ratio.
         painter.drawImage(area.topLeft(), m_image,

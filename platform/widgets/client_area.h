@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -40,8 +39,10 @@ public:
     const ClientAccessibility& Accessibility() const override { return *m_accessibility; }
     // At the end of a handler: tells a screen reader, if one listens, what changed.
     void HandlerDone(bool quiet);
-    // Shows the given part of the image, in device pixels, on the screen at the next frame.
+    // Marks a part of the image, in device pixels, as drawn: Present shows it.
     void MarkDirty(const QRect& deviceRect);
+    // Sends the parts drawn since the last time to the screen.
+    void Present();
     void PaintIfPending();
     // Tells the watcher, if any, of a text written on the area.
     void TextWritten(int x, int y, std::string_view text) const
@@ -70,8 +71,7 @@ private:
     ClientDescription m_description;
     std::unique_ptr<ClientAccessibility> m_accessibility;
     bool m_paintPending = false;
-    QRect m_dirty;
-    QTimer m_frameTimer; // paces screen updates, so drawing never waits for the screen
+    QRect m_dirty; // drawn since the last Present, in logical pixels
     std::function<void(int, int, std::string_view)> m_textHook;
 
     friend class PlatformTestAccess;

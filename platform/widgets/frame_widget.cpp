@@ -81,6 +81,8 @@ void FrameWidget::HandlerDone(MessageKind kind, bool timersChanged)
 {
     const bool runningTick = kind == MessageKind::Timer && !timersChanged;
     m_client->HandlerDone(runningTick);
+    if (!runningTick) // a running timer's group shows its picture once, at its end (Tick)
+        m_client->Present();
     if (!runningTick && kind != MessageKind::Paint)
         UpdateMenuStates();
 }
@@ -250,4 +252,5 @@ void FrameWidget::Tick(UINT_PTR id, int due)
             return;
         }
     }
+    m_client->Present(); // one picture for the group: its last tick's
 }

@@ -31,11 +31,15 @@ PeriodicTimer::PeriodicTimer(int periodMs, std::function<void(int)> onTicks)
     timerfd_settime(m_fd, 0, &period, nullptr);
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this, ticksPerWake, onTicks] {
-        // A wake-up that came a frame late catches up; more than that is lost, as the
-        // ticks of window timers are, rather than delivered in one long burst.
+        // A fast timer's wake-up that came a frame late catches up, so its ticks a second
+        // hold; more than that is lost, as the ticks of window timers are, rather than
+        // delivered in one long burst. A timer of a frame or longer ticks once a wake,
+        // however late: each of its ticks is to be seen (a replay's boards).
         std::uint64_t expiries = 0;
-        if (read(m_fd, &expiries, sizeof expiries) == static_cast<ssize_t>(sizeof expiries) && expiries > 0)
-            onTicks(ticksPerWake * static_cast<int>(std::min<std::uint64_t>(expiries, 2))); // may end this timer
+        if (read(m_fd, &expiries, sizeof expiries) != static_cast<ssize_t>(sizeof expiries) || expiries == 0)
+            return;
+        const int wakes = ticksPerWake > 1 ? static_cast<int>(std::min<std::uint64_t>(expiries, 2)) : 1;
+        onTicks(ticksPerWake * wakes); // may end this timer
     });
 }
 
