@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Engine speed and memory: the whole search, one step with its drawings, and the
-// heap the engine holds once the search has stored every position it needs.
+// Engine speed and memory: the whole search, one step with its drawings as a window's
+// tick makes them, and the heap the engine holds once the search has stored every
+// position it needs.
 #include "board_search.h"
+#include "window_geometry.h"
 
 #include "raster_dc.h"
 #include "recording_dc.h"
+#include "square_memo.h"
+#include "status_texts.h"
+#include "text_lines.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <malloc.h>
 
@@ -29,16 +36,27 @@ void WholeSearchDiscardingDrawings(benchmark::State& state)
 }
 BENCHMARK(WholeSearchDiscardingDrawings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Every step of the whole search drawn into a window-sized image; reports the mean step.
-void StepWithRasterDrawings(benchmark::State& state)
+// Every step of the whole search drawn into a window-sized image as the window's timer
+// tick draws it: a surface per step on the picture's record of its texts, its memory of
+// the squares it shows and its one painter, the step's boards and then its count.
+// Reports the mean step.
+void StepAsTheWindowDrawsIt(benchmark::State& state)
 {
     QImage image(604, 410, QImage::Format_RGB32);
     std::int64_t steps = 0;
     for (auto _ : state) {
+        image.fill(Qt::white);
+        TextLines lines;
+        SquareMemo squares;
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
         auto search = std::make_unique<CBoardSearch>();
         while (search->IsDone() == 0) {
-            CRasterDC dc(image); // one surface per step, as a timer tick gets
-            search->Step(&dc);
+            CRasterDC dc(image, &lines, &squares, &painter);
+            const std::int32_t head = search->Step(&dc);
+            CString count;
+            count.Format(kFormatExpanded, head);
+            dc.TextOut(kCounterX, kCounterY, count);
             ++steps;
         }
     }
@@ -47,7 +65,7 @@ void StepWithRasterDrawings(benchmark::State& state)
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::kIs1000);
 }
-BENCHMARK(StepWithRasterDrawings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StepAsTheWindowDrawsIt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Heap in use with the whole search stored, above what was in use before the engine.
 void EngineHeapAfterWholeSearch(benchmark::State& state)
@@ -68,4 +86,14 @@ BENCHMARK(EngineHeapAfterWholeSearch)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Texts need fonts, so a toolkit without a screen.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication toolkit(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
