@@ -18,7 +18,7 @@
 
 #include <array>
 #include <cerrno>
-#include <regex>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,12 +34,20 @@ struct Wraps {
 };
 Wraps g_wraps;
 
+// A temporary's random part left out: "solfile.puz.XXXXXX" is logged as "solfile.puz.*".
+bool IsTemporary(const char* name)
+{
+    static constexpr char kPrefix[] = "solfile.puz.";
+    return std::strncmp(name, kPrefix, sizeof kPrefix - 1) == 0 && std::strlen(name) == sizeof kPrefix - 1 + 6;
+}
+
 // One line of the log, in one write: safe in the child, whole in the pipe.
 void Log(const char* what, const char* name = "", const char* what2 = "", const char* name2 = "")
 {
     std::array<char, 512> line{};
     std::size_t length = 0;
-    for (const char* part : {what, name, what2, name2})
+    for (const char* part : {what, IsTemporary(name) ? "solfile.puz.*" : name, what2,
+                             IsTemporary(name2) ? "solfile.puz.*" : name2})
         for (; *part != '\0' && length + 1 < line.size(); ++part)
             line[length++] = *part;
     line[length++] = '\n';
@@ -62,15 +70,12 @@ bool FailsAt(Step step)
     return true;
 }
 
-// The log's lines, each temporary's random part left out: "solfile.puz.XXXXXX" reads
-// "solfile.puz.*".
 std::vector<std::string> LogLines(const std::string& text)
 {
-    static const std::regex temporary("solfile\\.puz\\.[A-Za-z0-9]{6}");
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        lines.push_back(std::regex_replace(line, temporary, "solfile.puz.*"));
+        lines.push_back(line);
     return lines;
 }
 
