@@ -5,6 +5,7 @@
 
 #include "accessibility_watch.h"
 #include "engine_test_access.h"
+#include "position_words.h"
 #include "raster_dc.h"
 #include "scoped_working_directory.h"
 
@@ -114,6 +115,26 @@ TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
     EXPECT_EQ(StatusTexts()[kPlaceCounter], "");
     EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "");
     EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), kPictureBlank);
+}
+
+// A step through the solution by hand is spoken with its number as the window shows it
+// and the move that led to the board shown, forward and back.
+TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
+{
+    FinishSearch();
+    told.clear();
+    PressRight(); // board 0: no move leads to it
+    PressRight();
+    PressRight();
+    PressLeft();
+    const std::vector<std::string> spoken = Announcements();
+    ASSERT_EQ(spoken.size(), 4u);
+    EXPECT_EQ(spoken[0], "Step 0 of 116: the starting position");
+    EXPECT_EQ(spoken[1], "Step 1 of 116: " + MoveInWords(Search().PathBoard(0), Search().PathBoard(1)));
+    EXPECT_EQ(spoken[2], "Step 2 of 116: " + MoveInWords(Search().PathBoard(1), Search().PathBoard(2)));
+    EXPECT_EQ(spoken[3], "Step 1 of 116: " + MoveInWords(Search().PathBoard(2), Search().PathBoard(1)));
+    for (const std::string& words : spoken)
+        EXPECT_NE(words.find(": the "), std::string::npos) << words; // a move, or the start, is named
 }
 
 // A whole run of ticks sends no event until the run ends, and then its result once.

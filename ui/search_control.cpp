@@ -3,8 +3,11 @@
 // mouse buttons, the timer tick, and the halt on any use of the menu.
 #include "solver_frame.h"
 
+#include "position_words.h"
 #include "resource.h"
 #include "status_texts.h"
+
+#include <string>
 
 namespace {
 
@@ -40,6 +43,22 @@ void CSolverFrame::ShowStepWithNumber(CDC& dc, const char* format)
     if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0)
         DescribePicture(kPictureSolutionStep, m_nShownStep, m_nSolutionSteps);
     dc.TextOut(kStepNumberX, kStepNumberY, Formatted(format, m_nShownStep));
+}
+
+// A step through the solution by hand: the board and its number drawn, and a screen
+// reader told the step and its move (from the board shown before; the start position
+// where there is no single move, as after the wrap from the last board).
+void CSolverFrame::StepByHand(CDC& dc, std::int32_t to)
+{
+    const std::int32_t from = m_nShownStep;
+    m_nShownStep = to;
+    ShowStepWithNumber(dc, kFormatStepNumber);
+    std::string move = from >= 0 ? MoveInWords(m_search.PathBoard(from), m_search.PathBoard(to)) : std::string();
+    if (move.empty())
+        move = to == 0 ? kWordsStartPosition : "";
+    CString words;
+    words.Format(kAnnouncementStep, to, m_nSolutionSteps, move.c_str());
+    Announce(words.str());
 }
 
 void CSolverFrame::StopModeTimer()
@@ -83,8 +102,7 @@ void CSolverFrame::OnFileStep()
         return;
     }
     // After the last board the cursor wraps to board 0.
-    m_nShownStep = m_nShownStep < m_nSolutionSteps ? m_nShownStep + 1 : 0;
-    ShowStepWithNumber(dc, kFormatStepNumber);
+    StepByHand(dc, m_nShownStep < m_nSolutionSteps ? m_nShownStep + 1 : 0);
 }
 
 void CSolverFrame::OnTimer(UINT_PTR)
@@ -120,9 +138,8 @@ void CSolverFrame::OnLButtonDown(UINT, CPoint)
         return;
     }
     // One board back, never below board 0.
-    m_nShownStep = m_nShownStep > 0 ? m_nShownStep - 1 : 0;
     CClientDC dc(this);
-    ShowStepWithNumber(dc, kFormatStepNumber);
+    StepByHand(dc, m_nShownStep > 0 ? m_nShownStep - 1 : 0);
 }
 
 void CSolverFrame::OnRButtonDown(UINT, CPoint)

@@ -41,6 +41,7 @@ private:
     void FinishSearch(CDC& dc);
     void StopModeTimer();
     void ShowStepWithNumber(CDC& dc, const char* format);
+    void StepByHand(CDC& dc, std::int32_t to);
 
     std::int32_t m_bTimerActive = 0;
     CBoardSearch m_search;

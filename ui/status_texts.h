@@ -35,3 +35,6 @@ inline constexpr const char* kPictureBlank = "No boards shown";
 inline constexpr const char* kPictureSearchStep =
     "Search, %d positions taken up: the last one large, its predecessor above it, the new positions it gave below";
 inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";
+// Spoken for a step taken by hand: its number as the window shows it, and its move.
+inline constexpr const char* kAnnouncementStep = "Step %d of %d: %s";
+inline constexpr const char* kWordsStartPosition = "the starting position";

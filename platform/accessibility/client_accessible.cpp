@@ -261,12 +261,16 @@ void ClientAccessibility::TellChanges(bool quiet)
         if (QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_area))
             Tell(picture, QAccessible::NameChanged);
     }
-    if (announcement.isEmpty())
-        return;
-    // Shown again with each result, never hidden between: a screen reader speaks a
-    // notification each time it is shown.
+    if (!announcement.isEmpty())
+        Announce(announcement);
+}
+
+// Shown again with each announcement, never hidden between: a screen reader speaks a
+// notification each time it is shown.
+void ClientAccessibility::Announce(const QString& words)
+{
     auto* notification = static_cast<NotificationAccessible*>(Notification());
-    notification->Show(announcement);
+    notification->Show(words);
     Tell(notification, QAccessible::NameChanged);
     Tell(notification, QAccessible::ObjectShow);
 }

@@ -41,6 +41,8 @@ public:
     // handler (a tick of a timer that runs on) tells only the results: a count that
     // changes a thousand times a second is read when asked, not sent each time.
     void TellChanges(bool quiet);
+    // Has a screen reader speak `words` now, whatever has the focus.
+    void Announce(const QString& words);
 
     // The objects under the client area's own.
     QAccessibleInterface* StatusBar() const;

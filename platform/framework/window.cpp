@@ -66,6 +66,12 @@ void CWnd::DescribeBlankPicture(const char* words)
     }
 }
 
+void CWnd::Announce(std::string_view words)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->Announce(words);
+}
+
 CFrameWnd::~CFrameWnd()
 {
     // Deleted while its window still stands (not through closing): take the window down

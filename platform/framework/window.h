@@ -35,6 +35,8 @@ public:
     void DescribeTextPlace(int x, int y, const char* name, bool announced);
     void DescribePicture(const char* format, int first = 0, int second = 0);
     void DescribeBlankPicture(const char* words);
+    // Has a screen reader speak `words` now, as it speaks a new result.
+    void Announce(std::string_view words);
 
     FrameWidget* Widget() const { return m_widget; }
 

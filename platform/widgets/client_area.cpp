@@ -37,6 +37,12 @@ void ClientArea::HandlerDone(bool quiet)
         m_accessibility->TellChanges(quiet);
 }
 
+void ClientArea::Announce(std::string_view words)
+{
+    if (QAccessible::isActive())
+        m_accessibility->Announce(QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())));
+}
+
 void ClientArea::MarkDirty(const QRect& deviceRect)
 {
     if (deviceRect.isEmpty())

@@ -39,6 +39,8 @@ public:
     const ClientAccessibility& Accessibility() const override { return *m_accessibility; }
     // At the end of a handler: tells a screen reader, if one listens, what changed.
     void HandlerDone(bool quiet);
+    // Has a screen reader, if one listens, speak `words`.
+    void Announce(std::string_view words);
     // Marks a part of the image, in device pixels, as drawn: Present shows it.
     void MarkDirty(const QRect& deviceRect);
     // Sends the parts drawn since the last time to the screen.

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// Positions in words: every move of the solution named by its block and its way, checked
+// against the cells that changed; a few boards by hand.
+#include "engine_test_access.h"
+#include "position_words.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Cell {
+    int row, column;
+};
+
+// What the cells say of a move, worked out apart from the words: the cells emptied and
+// filled, the way (filled minus emptied), and the upper-left cell of the moved block
+// before the move (the emptied cells and the filled ones taken one step back).
+struct CellsChanged {
+    std::vector<Cell> emptied, filled;
+    int rows = 0, columns = 0;
+    Cell corner{kRows, kColumns};
+    char code = kEmpty;
+};
+
+CellsChanged Compare(const Board& from, const Board& to)
+{
+    CellsChanged changed;
+    int rowSum = 0, columnSum = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const char before = from[static_cast<std::size_t>(CellIndex(r, c))];
+            const char after = to[static_cast<std::size_t>(CellIndex(r, c))];
+            if (before != kEmpty && after == kEmpty) {
+                changed.emptied.push_back({r, c});
+                rowSum -= r, columnSum -= c;
+            } else if (before == kEmpty && after != kEmpty) {
+                changed.filled.push_back({r, c});
+                rowSum += r, columnSum += c;
+                changed.code = after;
+            }
+        }
+    }
+    changed.rows = rowSum > 0 ? 1 : rowSum < 0 ? -1 : 0;
+    changed.columns = columnSum > 0 ? 1 : columnSum < 0 ? -1 : 0;
+    std::vector<Cell> block = changed.emptied;
+    for (const Cell& f : changed.filled)
+        block.push_back({f.row - changed.rows, f.column - changed.columns});
+    for (const Cell& b : block) {
+        changed.corner.row = std::min(changed.corner.row, b.row);
+        changed.corner.column = std::min(changed.corner.column, b.column);
+    }
+    return changed;
+}
+
+std::string ShapeName(char code)
+{
+    switch (code) {
+    case kSmall: return "1 by 1 block";
+    case kTallTop:
+    case kTallBottom: return "tall block";
+    case kBigTopLeft:
+    case kBigOther: return "2 by 2 block";
+    default: return "wide block";
+    }
+}
+
+TEST(PositionWordsTest, EveryMoveOfTheSolutionIsNamedByItsBlockAndItsWay)
+{
+    auto search = MakeEngine();
+    RunSearchToEnd(*search);
+    ASSERT_EQ(search->GetPathSteps(), 116);
+    for (std::int32_t k = 0; k < 116; ++k) {
+        SCOPED_TRACE("move " + std::to_string(k + 1));
+        const Board& from = search->PathBoard(k);
+        const Board& to = search->PathBoard(k + 1);
+        const CellsChanged changed = Compare(from, to);
+        // One block moved one cell: as many cells emptied as filled, one or two of each.
+        ASSERT_EQ(changed.emptied.size(), changed.filled.size());
+        ASSERT_TRUE(changed.emptied.size() == 1 || changed.emptied.size() == 2);
+        ASSERT_EQ(std::abs(changed.rows) + std::abs(changed.columns), 1);
+        const char* way = changed.rows < 0 ? "up" : changed.rows > 0 ? "down" : changed.columns < 0 ? "left" : "right";
+        const std::string shape = ShapeName(changed.code);
+        const bool unique = shape == "2 by 2 block" || shape == "wide block";
+        const std::string place = unique ? "" : " in row " + std::to_string(changed.corner.row + 1) + ", column " +
+                                                   std::to_string(changed.corner.column + 1);
+        EXPECT_EQ(MoveInWords(from, to), "the " + shape + place + " moves " + way);
+    }
+}
+
+TEST(PositionWordsTest, BoardsByHand)
+{
+    const Board start = MakeBoard("2452", "3553", "2672", "3113", "1001");
+    struct Case {
+        const char* name;
+        Board to;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"a 1 by 1 block right", MakeBoard("2452", "3553", "2672", "3113", "0101"),
+         "the 1 by 1 block in row 5, column 1 moves right"},
+        {"a 1 by 1 block down", MakeBoard("2452", "3553", "2672", "3013", "1101"),
+         "the 1 by 1 block in row 4, column 2 moves down"},
+        {"two blocks at once", MakeBoard("2452", "3553", "2672", "3013", "0111"), ""},
+        {"no move at all", start, ""},
+        {"a block two cells", MakeBoard("2452", "3553", "2672", "3113", "0011"), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoveInWords(start, c.to), c.words) << c.name;
+
+    EXPECT_EQ(MoveInWords(MakeBoard("2002", "3453", "2552", "3673", "1111"), MakeBoard("2452", "3553", "2002", "3673", "1111")),
+              "the 2 by 2 block moves up");
+    EXPECT_EQ(BoardInWords(start), "row 1: tall, 2 by 2, 2 by 2, tall; row 2: tall, 2 by 2, 2 by 2, tall; "
+                                   "row 3: tall, wide, wide, tall; row 4: tall, 1 by 1, 1 by 1, tall; "
+                                   "row 5: 1 by 1, empty, empty, 1 by 1");
+}
+
+} // namespace
