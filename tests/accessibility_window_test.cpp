@@ -228,11 +228,27 @@ TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
         for (int x = kPathX; x < kPathX + 5 * kPathCell; ++x)
             ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 
-    // A key held down repeats no step, as a button held down does not.
+    // A key held down repeats no step, as a button held down does not: whether the repeat
+    // is flagged, or comes as an X server sends it, a release and a press of one time.
     QTest::keyClick(Client(), Qt::Key_Right, Qt::NoModifier);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(Client(), &repeat);
     EXPECT_EQ(Access::ShownStep(*frame), 2);
+    const auto send = [this](QEvent::Type type, quint64 time) {
+        QKeyEvent key(type, Qt::Key_Right, Qt::NoModifier);
+        key.setTimestamp(time);
+        QApplication::sendEvent(Client(), &key);
+    };
+    send(QEvent::KeyPress, 5000); // held down for 100 ms: two repeats, unflagged
+    for (quint64 time : {5040u, 5080u}) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    send(QEvent::KeyRelease, 5100);
+    EXPECT_EQ(Access::ShownStep(*frame), 3);
+    send(QEvent::KeyPress, 5300); // pressed again
+    send(QEvent::KeyRelease, 5400);
+    EXPECT_EQ(Access::ShownStep(*frame), 4);
 }
 
 } // namespace

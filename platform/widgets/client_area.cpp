@@ -135,13 +135,27 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 // Left and Right are the left and right mouse buttons, pressed once: a key held down
 // repeats no press, as a button held down does not. Other keys go on to the frame (F10
 // and Alt open the menu).
+//
+// An X server repeats a held key as a release and a press with one timestamp, which Qt
+// flags as a repeat only when it finds the press already queued behind the release: a
+// press with the timestamp of the release just before it is taken for a repeat here
+// too. (No hand releases and presses a key within one millisecond; an event made by a
+// program rather than a device carries no time, 0.)
 void ClientArea::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        if (!event->isAutoRepeat())
+        const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && event->timestamp() != 0 &&
+                                                      event->timestamp() == m_lastRelease.timestamp);
+        if (!repeat)
             m_frame->Deliver(event->key() == Qt::Key_Left ? MessageKind::LButtonDown : MessageKind::RButtonDown, {});
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ClientArea::keyReleaseEvent(QKeyEvent* event)
+{
+    m_lastRelease = {event->key(), event->timestamp()};
+    QWidget::keyReleaseEvent(event);
 }

@@ -59,6 +59,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void NewImage();
@@ -74,6 +75,10 @@ private:
     std::unique_ptr<ClientAccessibility> m_accessibility;
     bool m_paintPending = false;
     QRect m_dirty; // drawn since the last Present, in logical pixels
+    struct {
+        int key = 0;
+        quint64 timestamp = 0;
+    } m_lastRelease; // the last key let go, to tell an X server's repeats
     std::function<void(int, int, std::string_view)> m_textHook;
 
     friend class PlatformTestAccess;
