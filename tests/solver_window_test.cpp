@@ -187,6 +187,33 @@ TEST_F(SolverWindowTest, OptionsPopupShowsItsTrailingSeparator)
 
 // F10 and a lone Alt open File from the keyboard; opening it is a use of the menu, so a
 // running search halts with its stop text. Escape closes it again.
+// One Escape closes the menu opened from the keyboard and gives the keys back to the
+// picture: the Right arrow then steps, instead of moving along the menu bar unseen.
+TEST_F(SolverWindowTest, OneEscapeLeavesTheMenuForThePicture)
+{
+    FinishSearch();
+    QMenu* file = MenuAction("File")->menu();
+    for (bool f10 : {true, false}) {
+        SCOPED_TRACE(f10 ? "F10" : "Alt");
+        const std::int32_t before = Access::ShownStep(*frame);
+        if (f10) {
+            QTest::keyClick(window, Qt::Key_F10);
+        } else {
+            QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(window, Qt::Key_Alt);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+        QTest::keyClick(file, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
+        // (Offscreen no window is active, so the test hands the key to the picture itself.)
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->menuBar()->activeAction() == nullptr; }, 2000))
+            << "the menu bar still holds an item, and would take the arrows";
+        QTest::keyClick(Client(), Qt::Key_Right);
+        EXPECT_EQ(Access::ShownStep(*frame), before + 1);
+        EXPECT_FALSE(file->isVisible());
+    }
+}
+
 TEST_F(SolverWindowTest, KeyboardOpensTheFileMenuAndHaltsTheSearch)
 {
     QMenu* file = MenuAction("File")->menu();

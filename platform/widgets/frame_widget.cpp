@@ -142,7 +142,12 @@ void FrameWidget::BuildMenu(const MenuResource& menu)
         AddItems(popup, popupTemplate.items);
         connect(popup, &QMenu::aboutToShow, this, [this] { MenuUsed(0, MF_POPUP); });
         connect(popup, &QMenu::hovered, this, [this](QAction* action) { MenuUsed(action->data().toUInt(), 0); });
-        connect(popup, &QMenu::aboutToHide, this, [this] { MenuUsed(0, kMenuClosedFlags); });
+        connect(popup, &QMenu::aboutToHide, this, [this] {
+            MenuUsed(0, kMenuClosedFlags);
+            // Once Qt has done with the closing (queued), leave the menu bar unless another
+            // pop-up took over.
+            QMetaObject::invokeMethod(this, &FrameWidget::LeaveMenuBarIfIdle, Qt::QueuedConnection);
+        });
     }
 }
 
@@ -167,6 +172,22 @@ void FrameWidget::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyReleaseEvent(event);
+}
+
+// Qt leaves the menu bar in its keyboard mode when Escape closes a pop-up: nothing on the
+// screen says so, yet the arrows then walk the menu bar instead of the picture, until a
+// second Escape. One Escape gives the keys back to the picture, as it does where the
+// menu was opened with the mouse.
+void FrameWidget::LeaveMenuBarIfIdle()
+{
+    for (QAction* popup : menuBar()->actions())
+        if (popup->menu() != nullptr && popup->menu()->isVisible())
+            return;
+    if (menuBar()->activeAction() == nullptr)
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
+    m_client->setFocus();
 }
 
 void FrameWidget::OpenFirstPopup()

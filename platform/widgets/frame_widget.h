@@ -55,6 +55,7 @@ private:
     bool RunAndTell(MessageKind kind, HandlerRef handler);
     void HandlerDone(MessageKind kind, bool timersChanged);
     void OpenFirstPopup();
+    void LeaveMenuBarIfIdle();
     void BuildMenu(const MenuResource& menu);
     void AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& items);
     void MenuUsed(UINT itemId, UINT flags);
