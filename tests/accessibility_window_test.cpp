@@ -137,6 +137,29 @@ TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
         EXPECT_NE(words.find(": the "), std::string::npos) << words; // a move, or the start, is named
 }
 
+// A button or an arrow key that starts or stops a run writes nothing on the window; a
+// screen reader is told all the same, and where the run stopped.
+TEST_F(AccessibilityTest, StartAndStopByHandAreSpoken)
+{
+    PressLeft();
+    ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 20; }, 5000));
+    QTest::keyClick(Client(), Qt::Key_Right);
+    EXPECT_EQ(Announcements(), (std::vector<std::string>{
+                                   "Search running", "Search paused at " + std::to_string(Access::Expanded(*frame)) +
+                                                         " positions"}));
+    told.clear();
+    FinishSearch();
+    MenuAction("File", "Show Solution")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return TextsAt(kStepNumberX, kStepNumberY).size() >= 2; }, 5000));
+    told.clear();
+    PressLeft();
+    const std::string shown = TextsAt(kStepNumberX, kStepNumberY).back().text;
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Replay paused at step " +
+                                                        shown.substr(std::string("Solution Step Number ").size(),
+                                                                     shown.find_last_not_of(' ') + 1 -
+                                                                         std::string("Solution Step Number ").size())});
+}
+
 // A whole run of ticks sends no event until the run ends, and then its result once.
 TEST_F(AccessibilityTest, ResultIsAnnouncedOnceAndTicksAreQuiet)
 {

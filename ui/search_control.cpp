@@ -61,6 +61,19 @@ void CSolverFrame::StepByHand(CDC& dc, std::int32_t to)
     Announce(words.str());
 }
 
+// A button or an arrow key stops the run and writes nothing: a screen reader is told
+// where it stopped (the last step a replay showed; a replay tick counts on past it).
+void CSolverFrame::PauseByHand()
+{
+    StopModeTimer();
+    CString words;
+    if (m_search.IsDone())
+        words.Format(kAnnouncementReplayPaused, m_nShownStep > 0 ? m_nShownStep - 1 : 0);
+    else
+        words.Format(kAnnouncementSearchPaused, m_nExpanded);
+    Announce(words.str());
+}
+
 void CSolverFrame::StopModeTimer()
 {
     KillTimer(m_search.IsDone() ? ID_TIMER_REPLAY : ID_TIMER_SEARCH);
@@ -129,12 +142,13 @@ void CSolverFrame::OnTimer(UINT_PTR)
 void CSolverFrame::OnLButtonDown(UINT, CPoint)
 {
     if (m_bTimerActive) {
-        StopModeTimer();
+        PauseByHand();
         return;
     }
     if (!m_search.IsDone()) {
         SetTimer(ID_TIMER_SEARCH, static_cast<UINT>(m_nSearchInterval), nullptr);
         m_bTimerActive = 1;
+        Announce(kAnnouncementSearchRunning);
         return;
     }
     // One board back, never below board 0.
@@ -145,7 +159,7 @@ void CSolverFrame::OnLButtonDown(UINT, CPoint)
 void CSolverFrame::OnRButtonDown(UINT, CPoint)
 {
     if (m_bTimerActive) {
-        StopModeTimer();
+        PauseByHand();
         return;
     }
     OnFileStep();

@@ -42,6 +42,7 @@ private:
     void StopModeTimer();
     void ShowStepWithNumber(CDC& dc, const char* format);
     void StepByHand(CDC& dc, std::int32_t to);
+    void PauseByHand();
 
     std::int32_t m_bTimerActive = 0;
     CBoardSearch m_search;
