@@ -94,6 +94,10 @@ TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
                                                                  {kPlaceFileLine, ""},
                                                                  {kPlaceCounter, ""},
                                                                  {kPlaceStepNumber, ""}}));
+    // Every place has a size, empty or not: a screen reader that looks first while a place
+    // is empty still finds it as a component, and reads it later when it holds a text.
+    for (int i = 0; i < StatusBar()->childCount(); ++i)
+        EXPECT_FALSE(StatusBar()->child(i)->rect().isEmpty()) << StatusBar()->child(i)->text(QAccessible::Description).toStdString();
 
     FinishSearch();
     EXPECT_EQ(StatusTexts(), (std::map<std::string, std::string>{{kPlaceStatus, "Puzzle Solved!"},

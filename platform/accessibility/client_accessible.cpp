@@ -104,7 +104,9 @@ public:
             if (shown.x == Place().x && shown.y == Place().y)
                 return {m_area->mapToGlobal(QPoint(shown.left, shown.y)),
                         QSize(shown.right - shown.left, shown.bottom - shown.y)};
-        return {m_area->mapToGlobal(QPoint(Place().x, Place().y)), QSize()};
+        // Never empty: Qt offers a client the Component interface only for an object with
+        // a size, and a screen reader that once found none skips the place for good.
+        return {m_area->mapToGlobal(QPoint(Place().x, Place().y)), QSize(1, 1)};
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
