@@ -3,11 +3,12 @@
 # $app set to the program's process once it runs.
 
 # A scratch folder for the program to run in, $workdir; on the way out the program is
-# ended and the folder removed.
+# ended and the folder removed, also when the program has died already (a kill that
+# fails must not end the trap under set -e before the folder goes).
 use_scratch_folder() {
   app=""
   workdir=$(mktemp -d)
-  trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$workdir"' EXIT
+  trap '[ -z "$app" ] || kill "$app" 2>/dev/null || true; rm -rf "$workdir"' EXIT
 }
 
 # Polls a condition for up to $1 seconds: under a sanitizer on a loaded machine the program
