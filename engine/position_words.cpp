@@ -51,20 +51,6 @@ bool Moved(const Board& board, const Shape& shape, int row, int column, const Di
     return true;
 }
 
-const char* CellWord(char code)
-{
-    switch (code) {
-    case kSmall: return "1 by 1";
-    case kTallTop:
-    case kTallBottom: return "tall";
-    case kBigTopLeft:
-    case kBigOther: return "2 by 2";
-    case kWideLeft:
-    case kWideRight: return "wide";
-    default: return "empty";
-    }
-}
-
 } // namespace
 
 std::string MoveInWords(const Board& from, const Board& to)
@@ -87,15 +73,4 @@ std::string MoveInWords(const Board& from, const Board& to)
         }
     }
     return {};
-}
-
-std::string BoardInWords(const Board& board)
-{
-    std::string words;
-    for (int row = 0; row < kRows; ++row) {
-        words += (row == 0 ? "row " : "; row ") + std::to_string(row + 1) + ":";
-        for (int column = 0; column < kColumns; ++column)
-            words += std::string(column == 0 ? " " : ", ") + CellWord(At(board, row, column));
-    }
-    return words;
 }

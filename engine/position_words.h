@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Positions in words, for a screen reader: the move that leads from one position to the
-// next, and the whole board row by row. Rows and columns are counted from 1, as people
-// count them.
+// next. Rows and columns are counted from 1, as people count them.
 #pragma once
 
 #include "board.h"
@@ -13,7 +12,3 @@
 // cell of their upper-left corner before the move) and which way. Empty when `to` is not
 // `from` with one block moved one cell.
 std::string MoveInWords(const Board& from, const Board& to);
-
-// Five rows, each its four cells named by the block that covers them: "row 1: tall,
-// 2 by 2, 2 by 2, tall; row 2: ...".
-std::string BoardInWords(const Board& board);

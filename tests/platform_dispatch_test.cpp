@@ -28,9 +28,14 @@ const MenuResource& TestMenu()
     return menu;
 }
 
-class FailingFrame : public CFrameWnd {
+// A small frame with the test menu.
+class TestFrame : public CFrameWnd {
 public:
-    FailingFrame() { Create(nullptr, "Test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, TestMenu()); }
+    TestFrame() { Create(nullptr, "Test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, TestMenu()); }
+};
+
+class FailingFrame : public TestFrame {
+public:
     int worked = 0;
     int ticks = 0;
 
@@ -100,9 +105,8 @@ TEST(PlatformDispatchTest, FailingTickIsReportedAndLaterEventsRun)
 
 // Restarts its 1 ms timer, at its first tick, as a 10 s one: every tick after that
 // within seconds is one that came due under the old timer.
-class RestartingFrame : public CFrameWnd {
+class RestartingFrame : public TestFrame {
 public:
-    RestartingFrame() { Create(nullptr, "Test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, TestMenu()); }
     int ticksBeforeRestart = 0;
     int ticksAfterRestart = 0;
 

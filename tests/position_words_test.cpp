@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Positions in words: every move of the solution named by its block and its way, checked
-// against the cells that changed; a few boards by hand.
+// against the cells that changed; a few moves by hand.
 #include "engine_test_access.h"
 #include "position_words.h"
 
@@ -113,9 +113,6 @@ TEST(PositionWordsTest, BoardsByHand)
 
     EXPECT_EQ(MoveInWords(MakeBoard("2002", "3453", "2552", "3673", "1111"), MakeBoard("2452", "3553", "2002", "3673", "1111")),
               "the 2 by 2 block moves up");
-    EXPECT_EQ(BoardInWords(start), "row 1: tall, 2 by 2, 2 by 2, tall; row 2: tall, 2 by 2, 2 by 2, tall; "
-                                   "row 3: tall, wide, wide, tall; row 4: tall, 1 by 1, 1 by 1, tall; "
-                                   "row 5: 1 by 1, empty, empty, 1 by 1");
 }
 
 } // namespace

@@ -153,17 +153,16 @@ bool LinkUnnamed(int fd, const char* self, int folderFd, const char* name)
     return errno == ENOENT && ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
 }
 
-// Renames the temporary `temp` over `target`, first naming the new file `temp` if it is
-// still unnamed (`unnamedFd` >= 0). In a child process: a kill of this process between
-// naming and renaming would leave the temporary name behind; the child finishes both
-// all the same. After fork the child makes only async-signal-safe calls, as POSIX
+// Names the unnamed new file `temp` and renames it over `target`, in a child process: a
+// kill of this process between naming and renaming would leave the temporary name
+// behind; the child finishes both all the same. After fork the child makes only async-signal-safe calls, as POSIX
 // requires in a process with threads. Returns 0, or the errno of the step that failed,
 // the temporary name then gone again.
-int RenameOver(int unnamedFd, const char* self, int folderFd, const char* temp, const char* target)
+int NameAndRenameOver(int fd, const char* self, int folderFd, const char* temp, const char* target)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (unnamedFd >= 0 && !LinkUnnamed(unnamedFd, self, folderFd, temp))
+        if (!LinkUnnamed(fd, self, folderFd, temp))
             ::_exit(errno & 0xFF);
         if (::renameat(folderFd, temp, folderFd, target) != 0) {
             const int error = errno;
@@ -387,18 +386,20 @@ void CFile::CommitReplacement()
 {
     if (::fsync(m_fd) != 0)
         Fail("Saving", std::strerror(errno));
-    int error = 0;
     if (!m_tempName.empty()) {
-        error = RenameOver(-1, "", m_folderFd, m_tempName.c_str(), m_target.c_str());
-    } else {
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        error = EEXIST;
-        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-            const std::string temp = m_target + "." + RandomSuffix();
-            error = RenameOver(m_fd, self.c_str(), m_folderFd, temp.c_str(), m_target.c_str());
-        }
+        // Named from the start: one rename, which no kill splits; a failure leaves the
+        // temporary to Discard.
+        if (::renameat(m_folderFd, m_tempName.c_str(), m_folderFd, m_target.c_str()) != 0)
+            Fail("Saving", std::strerror(errno));
+        m_tempName.clear();
+        return FlushFolder();
     }
-    m_tempName.clear(); // renamed, or removed by the child
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const std::string temp = m_target + "." + RandomSuffix();
+        error = NameAndRenameOver(m_fd, self.c_str(), m_folderFd, temp.c_str(), m_target.c_str());
+    }
     if (error != 0)
         Fail("Saving", std::strerror(error));
     FlushFolder();
