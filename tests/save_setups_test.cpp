@@ -460,8 +460,10 @@ TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
         if (saver == 0) {
+            // Each round begins with the other path, so both kinds are left even where a
+            // loaded machine lets a round finish one save only.
             CRecordingDC quiet(false);
-            for (int i = 0;; ++i)
+            for (int i = kill;; ++i)
                 (i % 2 ? shortPath : longPath)->SaveSolution(&quiet);
         }
         usleep(static_cast<useconds_t>(500 + delayUs(random)));
