@@ -74,3 +74,64 @@ std::string MoveInWords(const Board& from, const Board& to)
     }
     return {};
 }
+
+namespace {
+
+// What one cell is called, and how many cells of its row the name covers.
+struct CellName {
+    const char* words;
+    int width;
+};
+
+// A block's cells of one row are named at the first of them, which covers the rest; any
+// other cell met on the way (a right half alone, from a file this program did not write)
+// is unknown.
+CellName NameOf(const Board& board, int row, int column)
+{
+    switch (At(board, row, column)) {
+    case kSmall: return {"1 by 1 block", 1};
+    case kTallTop: return {"tall block top", 1};
+    case kTallBottom: return {"tall block bottom", 1};
+    case kWideLeft: return {"wide block", 2};
+    case kBigTopLeft: return {"2 by 2 block top", 2};
+    case kBigOther:
+        if (row > 0 && At(board, row - 1, column) == kBigTopLeft)
+            return {"2 by 2 block bottom", 2};
+        return {"unknown cell", 1};
+    case kEmpty: return {"empty", 1};
+    default: return {"unknown cell", 1};
+    }
+}
+
+} // namespace
+
+std::string BoardInWords(const Board& board)
+{
+    std::string words;
+    words.reserve(400);
+    for (int row = 0; row < kRows; ++row) {
+        words += row == 0 ? "Row " : " Row ";
+        words += static_cast<char>('1' + row);
+        words += ':';
+        const char* separator = " ";
+        for (int column = 0; column < kColumns;) {
+            const CellName name = NameOf(board, row, column);
+            words += separator;
+            words += name.words;
+            separator = ", ";
+            column += name.width;
+        }
+        words += '.';
+    }
+    return words;
+}
+
+std::string ExpansionInWords(const BoardNode& node)
+{
+    int created = 0;
+    for (const BoardNode* child : node.children)
+        created += child != nullptr ? 1 : 0;
+    std::string words = node.parent != nullptr ? MoveInWords(node.parent->cells, node.cells) : kWordsStartPosition;
+    words += ", " + std::to_string(created) + (created == 1 ? " new position" : " new positions");
+    return words;
+}

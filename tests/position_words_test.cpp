@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Positions in words: every move of the solution named by its block and its way, checked
-// against the cells that changed; a few moves by hand.
+// against the cells that changed; a few moves by hand; every board of the solution read
+// back from its words; what a search step says.
 #include "engine_test_access.h"
 #include "position_words.h"
+#include "recording_dc.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,82 @@ TEST(PositionWordsTest, BoardsByHand)
 
     EXPECT_EQ(MoveInWords(MakeBoard("2002", "3453", "2552", "3673", "1111"), MakeBoard("2452", "3553", "2002", "3673", "1111")),
               "the 2 by 2 block moves up");
+}
+
+// The board a reader rebuilds from the words alone: each name fills the cells it covers.
+Board ReadBack(const std::string& words)
+{
+    Board board{};
+    board.fill('?');
+    std::istringstream rows(words);
+    std::string row;
+    int r = 0;
+    while (std::getline(rows, row, '.')) {
+        const std::string prefix = (r == 0 ? "Row " : " Row ") + std::to_string(r + 1) + ": ";
+        if (row.rfind(prefix, 0) != 0 || r >= kRows)
+            return {};
+        std::istringstream names(row.substr(prefix.size()));
+        std::string name;
+        int c = 0;
+        auto fill = [&](std::initializer_list<char> codes) {
+            for (char code : codes)
+                if (c < kColumns)
+                    board[static_cast<std::size_t>(CellIndex(r, c++))] = code;
+        };
+        while (std::getline(names >> std::ws, name, ',')) {
+            if (name == "1 by 1 block") fill({kSmall});
+            else if (name == "tall block top") fill({kTallTop});
+            else if (name == "tall block bottom") fill({kTallBottom});
+            else if (name == "wide block") fill({kWideLeft, kWideRight});
+            else if (name == "2 by 2 block top") fill({kBigTopLeft, kBigOther});
+            else if (name == "2 by 2 block bottom") fill({kBigOther, kBigOther});
+            else if (name == "empty") fill({kEmpty});
+            else return {};
+        }
+        if (c != kColumns)
+            return {};
+        ++r;
+    }
+    return r == kRows ? board : Board{};
+}
+
+TEST(PositionWordsTest, EveryBoardOfTheSolutionReadsBackFromItsWords)
+{
+    auto search = MakeEngine();
+    RunSearchToEnd(*search);
+    for (std::int32_t k = 0; k <= search->GetPathSteps(); ++k) {
+        SCOPED_TRACE("board " + std::to_string(k));
+        const std::string words = BoardInWords(search->PathBoard(k));
+        EXPECT_EQ(ReadBack(words), search->PathBoard(k)) << words;
+    }
+    EXPECT_EQ(BoardInWords(search->PathBoard(0)),
+              "Row 1: tall block top, 2 by 2 block top, tall block top. "
+              "Row 2: tall block bottom, 2 by 2 block bottom, tall block bottom. "
+              "Row 3: tall block top, wide block, tall block top. "
+              "Row 4: tall block bottom, 1 by 1 block, 1 by 1 block, tall block bottom. "
+              "Row 5: 1 by 1 block, empty, empty, 1 by 1 block.");
+}
+
+// A file may hold any bytes: every cell still has a name, and the words five rows.
+TEST(PositionWordsTest, BoardOfUnknownCodesIsToldCellByCell)
+{
+    const std::string words = BoardInWords(MakeBoard("9999", "7575", "0000", "0000", "0006"));
+    EXPECT_EQ(words, "Row 1: unknown cell, unknown cell, unknown cell, unknown cell. "
+                     "Row 2: unknown cell, unknown cell, unknown cell, unknown cell. "
+                     "Row 3: empty, empty, empty, empty. Row 4: empty, empty, empty, empty. "
+                     "Row 5: empty, empty, empty, wide block.");
+}
+
+TEST(PositionWordsTest, SearchStepSaysItsMoveAndHowManyNewPositions)
+{
+    auto search = MakeEngine();
+    CRecordingDC dc;
+    search->Step(&dc);
+    const BoardNode& root = *search->Node(0);
+    EXPECT_EQ(ExpansionInWords(root), "the starting position, 4 new positions");
+    search->Step(&dc);
+    const BoardNode& second = *search->Node(1);
+    EXPECT_EQ(ExpansionInWords(second), MoveInWords(root.cells, second.cells) + ", 4 new positions");
 }
 
 } // namespace

@@ -37,7 +37,6 @@ inline constexpr const char* kPictureSearchStep =
 inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";
 // Spoken for a step taken by hand: its number as the window shows it, and its move.
 inline constexpr const char* kAnnouncementStep = "Step %d of %d: %s";
-inline constexpr const char* kWordsStartPosition = "the starting position";
 // Spoken when a button or an arrow key starts or stops a run, which writes no text.
 inline constexpr const char* kAnnouncementSearchRunning = "Search running";
 inline constexpr const char* kAnnouncementSearchPaused = "Search paused at %d positions";
