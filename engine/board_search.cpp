@@ -37,6 +37,7 @@ void CBoardSearch::MakeRoot()
 {
     m_nHead = 0;
     m_nLast = 0;
+    m_nTakenUp = -1;
     m_bDone = 0;
     auto* root = new BoardNode{};
     root->serial = m_nHead;
@@ -81,6 +82,7 @@ std::int32_t CBoardSearch::Step(CDC* dc)
     if (m_nLast > kSoftNodeLimit)
         m_bDone = 1;
     ExpandNode(node);
+    m_nTakenUp = m_nHead;
 
     if (m_bShowPrevious && node->parent != nullptr)
         DrawBoard(kPreviousX, kPreviousY, kPreviousCell, node->parent->cells, dc);

@@ -66,6 +66,8 @@ public:
         return m_nodes[static_cast<std::size_t>(m_sorted[static_cast<std::size_t>(index)])];
     }
     const Board& PathBoard(std::int32_t index) const { return m_path[static_cast<std::size_t>(index)]; }
+    // The node the last search step expanded; -1 before the first.
+    std::int32_t TakenUp() const { return m_nTakenUp; }
 
 private:
     void MakeRoot();
@@ -81,6 +83,7 @@ private:
     // The stored nodes in board order, each named by its entry in m_nodes: half the
     // bytes of a pointer to shift when a node is inserted.
     std::array<std::int32_t, kNodeCapacity> m_sorted{};
+    std::int32_t m_nTakenUp = -1;
     std::int32_t m_nPathSteps = 0;
     std::array<Board, kPathCapacity> m_path{};
     std::uint8_t m_bShowCurrent = 1;

@@ -121,8 +121,16 @@ TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
     EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), kPictureBlank);
 }
 
+// The words of a board of the solution as a screen reader hears them: the move that made
+// it, worked out here from the path.
+std::string MadeBy(const CBoardSearch& search, std::int32_t step)
+{
+    return step == 0 ? "the starting position" : MoveInWords(search.PathBoard(step - 1), search.PathBoard(step));
+}
+
 // A step through the solution by hand is spoken with its number as the window shows it
-// and the move that led to the board shown, forward and back.
+// and the move between the board shown before and this one, forward and back; where the
+// keys jump further, the move that made the board.
 TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
 {
     FinishSearch();
@@ -131,37 +139,76 @@ TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
     PressRight();
     PressRight();
     PressLeft();
-    const std::vector<std::string> spoken = Announcements();
+    std::vector<std::string> spoken = Announcements();
     ASSERT_EQ(spoken.size(), 4u);
-    EXPECT_EQ(spoken[0], "Step 0 of 116: the starting position");
-    EXPECT_EQ(spoken[1], "Step 1 of 116: " + MoveInWords(Search().PathBoard(0), Search().PathBoard(1)));
-    EXPECT_EQ(spoken[2], "Step 2 of 116: " + MoveInWords(Search().PathBoard(1), Search().PathBoard(2)));
-    EXPECT_EQ(spoken[3], "Step 1 of 116: " + MoveInWords(Search().PathBoard(2), Search().PathBoard(1)));
-    for (const std::string& words : spoken)
-        EXPECT_NE(words.find(": the "), std::string::npos) << words; // a move, or the start, is named
+    EXPECT_EQ(spoken[0], "Step 0 of 116: the starting position.");
+    EXPECT_EQ(spoken[1], "Step 1 of 116: " + MadeBy(Search(), 1) + ".");
+    EXPECT_EQ(spoken[2], "Step 2 of 116: " + MadeBy(Search(), 2) + ".");
+    EXPECT_EQ(spoken[3], "Step 1 of 116: " + MoveInWords(Search().PathBoard(2), Search().PathBoard(1)) + ".");
+
+    // Home, End, Page Up and Page Down: the cursor moved as that many buttons would move
+    // it (Page Down wraps after the last board as Step does), one board drawn.
+    struct Case {
+        Qt::Key key;
+        std::int32_t step;
+    };
+    const Case cases[] = {{Qt::Key_End, 116}, {Qt::Key_PageUp, 106}, {Qt::Key_PageDown, 116}, {Qt::Key_PageDown, 9},
+                          {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 0},    {Qt::Key_Home, 0},       {Qt::Key_PageDown, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        told.clear();
+        QTest::keyClick(Client(), c.key);
+        EXPECT_EQ(Access::ShownStep(*frame), c.step);
+        EXPECT_EQ(TextsAt(kStepNumberX, kStepNumberY).back().text, StepNumberText(c.step));
+        EXPECT_EQ(Picture()->text(QAccessible::Name).toStdString(), "Solution position " + std::to_string(c.step) + " of 116");
+        EXPECT_EQ(Announcements(), std::vector<std::string>{"Step " + std::to_string(c.step) + " of 116: " +
+                                                            MadeBy(Search(), c.step) + "."});
+    }
 }
 
-// A button or an arrow key that starts or stops a run writes nothing on the window; a
-// screen reader is told all the same, and where the run stopped.
+// In search mode a step by hand says what the search did: the count as shown, the move
+// that made the position taken up, and the new positions it gave. The keys that move
+// through a solution do nothing there.
+TEST_F(AccessibilityTest, SearchStepsByHandAreSpoken)
+{
+    PressRight();
+    PressRight();
+    const BoardNode& second = *Search().Node(1);
+    EXPECT_EQ(Announcements(), (std::vector<std::string>{"Num = 1: the starting position, 4 new positions.",
+                                                         "Num = 2: " + MoveInWords(Search().Node(0)->cells, second.cells) +
+                                                             ", 4 new positions."}));
+    told.clear();
+    const QImage before = Pixels();
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown})
+        QTest::keyClick(Client(), key);
+    EXPECT_EQ(Access::Expanded(*frame), 2);
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_TRUE(Announcements().empty());
+}
+
+// A button or a key that starts or stops a run writes nothing on the window; a screen
+// reader is told all the same, and where the run stopped.
 TEST_F(AccessibilityTest, StartAndStopByHandAreSpoken)
 {
     PressLeft();
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 20; }, 5000));
     QTest::keyClick(Client(), Qt::Key_Right);
-    EXPECT_EQ(Announcements(), (std::vector<std::string>{
-                                   "Search running", "Search paused at " + std::to_string(Access::Expanded(*frame)) +
-                                                         " positions"}));
-    told.clear();
+    EXPECT_EQ(Announcements(), (std::vector<std::string>{"Search running.", "Search paused at " +
+                                                                                std::to_string(Access::Expanded(*frame)) +
+                                                                                " positions."}));
     FinishSearch();
-    MenuAction("File", "Show Solution")->trigger();
-    ASSERT_TRUE(WaitFor([this] { return TextsAt(kStepNumberX, kStepNumberY).size() >= 2; }, 5000));
-    told.clear();
-    PressLeft();
-    const std::string shown = TextsAt(kStepNumberX, kStepNumberY).back().text;
-    EXPECT_EQ(Announcements(), std::vector<std::string>{"Replay paused at step " +
-                                                        shown.substr(std::string("Solution Step Number ").size(),
-                                                                     shown.find_last_not_of(' ') + 1 -
-                                                                         std::string("Solution Step Number ").size())});
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_End}) {
+        SCOPED_TRACE(QTest::toString(key));
+        MenuAction("File", "Show Solution")->trigger();
+        ASSERT_TRUE(WaitFor([this] { return Access::ShownStep(*frame) >= 2; }, 5000));
+        told.clear();
+        const std::int32_t cursor = Access::ShownStep(*frame);
+        QTest::keyClick(Client(), key);
+        EXPECT_EQ(Access::ShownStep(*frame), cursor) << "stopped, not moved";
+        const std::int32_t shown = cursor - 1; // the cursor names the board to come
+        EXPECT_EQ(Announcements(), std::vector<std::string>{"Replay paused at step " + std::to_string(shown) +
+                                                            " of 116: " + MadeBy(Search(), shown) + "."});
+    }
 }
 
 // A whole run of ticks sends no event until the run ends, and then its result once.
@@ -184,24 +231,87 @@ TEST_F(AccessibilityTest, ResultIsAnnouncedOnceAndTicksAreQuiet)
     };
     EXPECT_EQ(named(QAccessible::Graphic), 1);
     EXPECT_EQ(named(QAccessible::StaticText), 3) << "counter, status and result, once each";
-
-    // The same text written again is no news: opening the menu twice announces once.
-    told.clear();
-    frame->Dispatch(MessageKind::MenuSelect, {});
-    FrameWindowOf(frame)->update();
-    QMenu* file = OpenMenu("File");
-    file->hide();
-    file = OpenMenu("File");
-    file->hide();
-    EXPECT_EQ(Announcements(), std::vector<std::string>{"Solution Display Stopped"});
 }
 
-TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReason)
+// Only news is spoken: a stop of something running, with where it stopped, not the stop
+// text that every opening of the menu writes; not what a repaint writes again.
+TEST_F(AccessibilityTest, TextsWrittenAgainAreNoNews)
+{
+    const auto repainted = [this] {
+        const std::size_t written = TextsAt(kStatusX, kStatusY).size();
+        Client()->resize(Client()->size() + QSize(1, 1));
+        return WaitFor([&] { return TextsAt(kStatusX, kStatusY).size() > written; }, 2000);
+    };
+    ASSERT_TRUE(repainted());
+    OpenMenu("File")->hide();
+    OpenMenu("File")->hide();
+    EXPECT_TRUE(Announcements().empty());
+    EXPECT_TRUE(Wrote(kTextSearchStopped, kStatusX, kStatusY)) << "the text is written all the same";
+
+    FinishSearch();
+    MenuAction("File", "Show Solution")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return Access::ShownStep(*frame) >= 2; }, 5000));
+    told.clear();
+    QMenu* file = OpenMenu("File"); // stops the replay
+    const std::int32_t shown = Access::ShownStep(*frame) - 1;
+    file->hide();
+    OpenMenu("File")->hide();
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Solution Display Stopped at step " + std::to_string(shown) +
+                                                        " of 116: " + MadeBy(Search(), shown) + "."});
+    told.clear();
+    ASSERT_TRUE(repainted());
+    EXPECT_TRUE(Wrote(kTextChooseShowSolution, kStatusX, kStatusY));
+    EXPECT_TRUE(Announcements().empty());
+}
+
+// A replay is spoken about once a second (every fifth board at 200 ms a board) and
+// where it ends, whatever the ticks' timing: they are delivered here one by one.
+TEST_F(AccessibilityTest, ReplayIsSpokenSparinglyAndWhereItEnds)
+{
+    FinishSearch();
+    MenuAction("File", "Show Solution")->trigger();
+    told.clear(); // the ticks below come one after another, before the timer's could
+
+    for (int tick = 0; tick <= 117; ++tick)
+        DeliverTimerTick(frame, ID_TIMER_REPLAY);
+    std::vector<std::string> expected;
+    for (int step = 5; step <= 116; step += 5)
+        expected.push_back("Step " + std::to_string(step) + ".");
+    expected.push_back("Replay ended at step 116 of 116: " + MadeBy(Search(), 116) +
+                       ". Choose Show Solution for Results");
+    EXPECT_EQ(Announcements(), expected);
+}
+
+TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReasonInTheOrderWritten)
 {
     ScopedWorkingDirectory directory;
     MenuAction("File", "Open")->trigger();
     EXPECT_EQ(Announcements(),
-              std::vector<std::string>{"Solution File could not be retrieved solfile.puz wasn't opened for read."});
+              std::vector<std::string>{"solfile.puz wasn't opened for read. Solution File could not be retrieved"});
+}
+
+// The picture told at length: what runs, and the board it shows in words.
+TEST_F(AccessibilityTest, PictureDetailsTellWhatRunsAndTheBoard)
+{
+    const auto details = [this] { return Picture()->text(QAccessible::Description).toStdString(); };
+    EXPECT_EQ(details(), "Search not running.");
+    PressLeft();
+    ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 5; }, 5000));
+    const std::string running = details();
+    EXPECT_EQ(running.substr(0, running.find(" Position")), "Search running.");
+    PressLeft();
+    EXPECT_EQ(details(), "Search not running. Position taken up: " +
+                             BoardInWords(Search().Node(Access::Expanded(*frame) - 1)->cells));
+    FinishSearch();
+    PressRight();
+    PressRight();
+    EXPECT_EQ(details(), "Replay not running. Board shown: " + BoardInWords(Search().PathBoard(1)));
+    MenuAction("File", "Show Solution")->trigger();
+    EXPECT_EQ(details().substr(0, 16), "Replay running. ");
+    MenuAction("File", "Stop")->trigger();
+    Client()->resize(Client()->size() + QSize(1, 1)); // a repaint erases the board
+    ASSERT_TRUE(WaitFor([&] { return Picture()->text(QAccessible::Name).toStdString() == kPictureBlank; }, 2000));
+    EXPECT_EQ(details(), "Replay not running.");
 }
 
 // The picture takes the keyboard focus when the window opens, and has it back once the

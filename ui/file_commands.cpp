@@ -9,10 +9,11 @@ void CSolverFrame::OnFileOpen()
     CClientDC dc(this);
     m_nSolutionSteps = m_search.LoadSolution(&dc);
     if (m_nSolutionSteps >= 1) {
-        dc.TextOut(kStatusX, kStatusY, kTextFileRetrieved);
+        ReportStatus(dc, kTextFileRetrieved);
         m_nShownStep = -1; // the replay starts again from the start position
+        m_nPictureStep = -1; // the board on the window is of the path before
     } else {
-        dc.TextOut(kStatusX, kStatusY, kTextFileNotRetrieved);
+        ReportStatus(dc, kTextFileNotRetrieved);
     }
 }
 
@@ -20,5 +21,5 @@ void CSolverFrame::OnFileSave()
 {
     CClientDC dc(this);
     const bool saved = m_search.SaveSolution(&dc) >= 1;
-    dc.TextOut(kStatusX, kStatusY, saved ? kTextFileSaved : kTextFileNotSaved);
+    ReportStatus(dc, saved ? kTextFileSaved : kTextFileNotSaved);
 }

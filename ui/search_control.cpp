@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Running the search and the replay: Start, Stop, Step, Show Solution, Reset, the
-// mouse buttons, the timer tick, and the halt on any use of the menu.
+// mouse buttons and the keys of the picture, the timer tick, and the halt on any use of
+// the menu.
 #include "solver_frame.h"
 
 #include "position_words.h"
 #include "resource.h"
 #include "status_texts.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -18,13 +20,22 @@ CString Formatted(const char* format, int value)
     return text;
 }
 
+constexpr std::int32_t kPageSteps = 10;
+
 } // namespace
 
-void CSolverFrame::SearchStep(CDC& dc)
+void CSolverFrame::SearchStep(CDC& dc, bool spoken)
 {
     m_nExpanded = m_search.Step(&dc);
+    m_nPictureTakenUp = m_search.TakenUp();
+    m_nPictureStep = -1;
     DescribePicture(kPictureSearchStep, m_nExpanded);
     dc.TextOut(kCounterX, kCounterY, Formatted(kFormatExpanded, m_nExpanded));
+    if (spoken && m_nPictureTakenUp >= 0) {
+        CString words;
+        words.Format(kAnnouncementSearchStep, m_nExpanded, ExpansionInWords(*m_search.Node(m_nPictureTakenUp)).c_str());
+        Announce(words.str());
+    }
     if (m_search.IsDone())
         FinishSearch(dc);
 }
@@ -33,45 +44,72 @@ void CSolverFrame::FinishSearch(CDC& dc)
 {
     KillTimer(ID_TIMER_SEARCH);
     m_bTimerActive = 0;
-    dc.TextOut(kStatusX, kStatusY, kTextSolved);
+    ReportStatus(dc, kTextSolved);
     m_nSolutionSteps = m_search.GetPathSteps();
     dc.TextOut(kResultX, kResultY, Formatted(kFormatSteps, m_nSolutionSteps));
 }
 
+// A status text that reports a change is spoken too. A repaint's is not news, nor a
+// Stop's when nothing ran.
+void CSolverFrame::ReportStatus(CDC& dc, const char* text)
+{
+    dc.TextOut(kStatusX, kStatusY, text);
+    Announce(text);
+}
+
 void CSolverFrame::ShowStepWithNumber(CDC& dc, const char* format)
 {
-    if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0)
+    if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0) {
+        m_nPictureStep = m_nShownStep;
+        m_nPictureTakenUp = -1;
         DescribePicture(kPictureSolutionStep, m_nShownStep, m_nSolutionSteps);
+    }
     dc.TextOut(kStepNumberX, kStepNumberY, Formatted(format, m_nShownStep));
 }
 
-// A step through the solution by hand: the board and its number drawn, and a screen
-// reader told the step and its move (from the board shown before; the start position
-// where there is no single move, as after the wrap from the last board).
-void CSolverFrame::StepByHand(CDC& dc, std::int32_t to)
+// "Step 47 of 116: the wide block moves left.": the move from board `before` where that
+// is one move, forward or back; else the move that made board `step`.
+std::string CSolverFrame::StepInWords(const char* format, std::int32_t step, std::int32_t before) const
 {
-    const std::int32_t from = m_nShownStep;
-    m_nShownStep = to;
-    ShowStepWithNumber(dc, kFormatStepNumber);
-    std::string move = from >= 0 ? MoveInWords(m_search.PathBoard(from), m_search.PathBoard(to)) : std::string();
+    const auto onPath = [this](std::int32_t k) { return k >= 0 && k <= m_nSolutionSteps; };
+    std::string move;
+    if (onPath(before) && onPath(step))
+        move = MoveInWords(m_search.PathBoard(before), m_search.PathBoard(step));
+    if (move.empty() && onPath(step))
+        move = step == 0 ? kWordsStartPosition : MoveInWords(m_search.PathBoard(step - 1), m_search.PathBoard(step));
     if (move.empty())
-        move = to == 0 ? kWordsStartPosition : "";
+        move = kWordsNoSingleMove;
     CString words;
-    words.Format(kAnnouncementStep, to, m_nSolutionSteps, move.c_str());
-    Announce(words.str());
+    words.Format(format, step, m_nSolutionSteps, move.c_str());
+    return std::string(words.str());
 }
 
-// A button or an arrow key stops the run and writes nothing: a screen reader is told
-// where it stopped (the last step a replay showed; a replay tick counts on past it).
+// A board of the solution shown by hand: drawn with its number, and a screen reader told
+// the step and its move.
+void CSolverFrame::StepByHand(CDC& dc, std::int32_t to)
+{
+    const std::int32_t before = m_nPictureStep;
+    m_nShownStep = to;
+    ShowStepWithNumber(dc, kFormatStepNumber);
+    Announce(StepInWords(kAnnouncementStep, to, before));
+}
+
+// `what` stopped, and where: the count of the search, or the board of the solution on
+// the window (a replay's cursor names the board to come).
+void CSolverFrame::AnnounceStop(const char* what)
+{
+    Announce(what);
+    if (!m_search.IsDone())
+        Announce(Formatted(kAnnouncementAtPositions, m_nExpanded).str());
+    else if (m_nPictureStep >= 0)
+        Announce(StepInWords(kAnnouncementAtStep, m_nPictureStep, m_nPictureStep));
+}
+
+// A button or a key stops the run and writes nothing: a screen reader is told.
 void CSolverFrame::PauseByHand()
 {
     StopModeTimer();
-    CString words;
-    if (m_search.IsDone())
-        words.Format(kAnnouncementReplayPaused, m_nShownStep > 0 ? m_nShownStep - 1 : 0);
-    else
-        words.Format(kAnnouncementSearchPaused, m_nExpanded);
-    Announce(words.str());
+    AnnounceStop(m_search.IsDone() ? kAnnouncementReplayPaused : kAnnouncementSearchPaused);
 }
 
 void CSolverFrame::StopModeTimer()
@@ -88,11 +126,11 @@ void CSolverFrame::OnFileStart()
     if (!m_search.IsDone()) {
         SetTimer(ID_TIMER_SEARCH, static_cast<UINT>(m_nSearchInterval), nullptr);
         m_bTimerActive = 1;
-        dc.TextOut(kStatusX, kStatusY, kTextSolving);
+        ReportStatus(dc, kTextSolving);
     } else {
         SetTimer(ID_TIMER_REPLAY, static_cast<UINT>(m_nReplayInterval), nullptr);
         m_bTimerActive = 1;
-        dc.TextOut(kStatusX, kStatusY, kTextShowingSolution);
+        ReportStatus(dc, kTextShowingSolution);
     }
 }
 
@@ -101,8 +139,12 @@ void CSolverFrame::OnFileShowsolution() { OnFileStart(); }
 void CSolverFrame::OnFileStop()
 {
     CClientDC dc(this);
+    const bool wasRunning = m_bTimerActive != 0;
     StopModeTimer();
-    dc.TextOut(kStatusX, kStatusY, m_search.IsDone() ? kTextDisplayStopped : kTextSearchStopped);
+    const char* text = m_search.IsDone() ? kTextDisplayStopped : kTextSearchStopped;
+    dc.TextOut(kStatusX, kStatusY, text);
+    if (wasRunning)
+        AnnounceStop(text);
 }
 
 void CSolverFrame::OnMenuSelect(UINT, UINT, HMENU) { OnFileStop(); }
@@ -111,7 +153,7 @@ void CSolverFrame::OnFileStep()
 {
     CClientDC dc(this);
     if (!m_search.IsDone()) {
-        SearchStep(dc);
+        SearchStep(dc, true);
         return;
     }
     // After the last board the cursor wraps to board 0.
@@ -122,20 +164,25 @@ void CSolverFrame::OnTimer(UINT_PTR)
 {
     CClientDC dc(this);
     if (!m_search.IsDone()) {
-        SearchStep(dc);
+        SearchStep(dc, false);
         return;
     }
     if (m_nShownStep > m_nSolutionSteps) {
         // The tick after the last board ends the replay; that board stays on the window.
         KillTimer(ID_TIMER_REPLAY);
         m_bTimerActive = 0;
-        WritePaintText(dc);
+        AnnounceStop(kAnnouncementReplayEnded);
+        Announce(WritePaintText(dc));
         m_nShownStep = 0;
         return;
     }
     if (m_nShownStep < 0)
         m_nShownStep = 0;
     ShowStepWithNumber(dc, kFormatStepNumberReplay);
+    // Spoken about once a second: every board would queue up far behind the replay.
+    const std::int32_t boardsASecond = std::max(1, 1000 / std::max(1, m_nReplayInterval));
+    if (m_nShownStep > 0 && m_nShownStep % boardsASecond == 0)
+        Announce(Formatted(kAnnouncementReplayProgress, m_nShownStep).str());
     ++m_nShownStep;
 }
 
@@ -163,6 +210,33 @@ void CSolverFrame::OnRButtonDown(UINT, CPoint)
         return;
     }
     OnFileStep();
+}
+
+// Home and End show the first and the last board of the solution; Page Up and Page Down
+// move the cursor ten boards as ten left or right buttons would (Page Down wraps after
+// the last board as Step does), showing only the board they end on. While a run goes
+// they stop it, as the buttons do; in search mode there is no solution to move through.
+void CSolverFrame::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (m_bTimerActive) {
+        PauseByHand();
+        return;
+    }
+    if (!m_search.IsDone())
+        return;
+    std::int32_t to = m_nShownStep;
+    switch (key) {
+    case VK_HOME: to = 0; break;
+    case VK_END: to = m_nSolutionSteps; break;
+    case VK_PRIOR: to = std::max(0, to - kPageSteps); break;
+    case VK_NEXT:
+        for (std::int32_t i = 0; i < kPageSteps; ++i)
+            to = to < m_nSolutionSteps ? to + 1 : 0;
+        break;
+    default: return;
+    }
+    CClientDC dc(this);
+    StepByHand(dc, to);
 }
 
 void CSolverFrame::OnFileReset()

@@ -3,6 +3,7 @@
 #include "solver_frame.h"
 
 #include "main_frame_menu.h"
+#include "position_words.h"
 #include "resource.h"
 #include "status_texts.h"
 
@@ -14,15 +15,30 @@ CSolverFrame::CSolverFrame()
     DescribeClientArea();
 }
 
-// For a screen reader: results are spoken as they come, counts are read when asked.
+// For a screen reader: results are spoken as they come, counts are read when asked. The
+// status line is spoken where it reports a change (its handlers say so), not when a
+// repaint writes it again.
 void CSolverFrame::DescribeClientArea()
 {
-    DescribeTextPlace(kStatusX, kStatusY, kPlaceStatus, true);
+    DescribeTextPlace(kStatusX, kStatusY, kPlaceStatus, false);
     DescribeTextPlace(kResultX, kResultY, kPlaceResult, true);
     DescribeTextPlace(kFileLineX, kFileLineY, kPlaceFileLine, true);
     DescribeTextPlace(kCounterX, kCounterY, kPlaceCounter, false);
     DescribeTextPlace(kStepNumberX, kStepNumberY, kPlaceStepNumber, false);
     DescribeBlankPicture(kPictureBlank);
+    DescribePictureDetails([this](bool boardShown) { return PictureDetails(boardShown); });
+}
+
+std::string CSolverFrame::PictureDetails(bool boardShown) const
+{
+    const bool solution = m_search.IsDone() != 0;
+    std::string words = solution ? (m_bTimerActive ? kDetailsReplayRunning : kDetailsReplayIdle)
+                                 : (m_bTimerActive ? kDetailsSearchRunning : kDetailsSearchIdle);
+    if (boardShown && m_nPictureStep >= 0)
+        words += kDetailsBoardShown + BoardInWords(m_search.PathBoard(m_nPictureStep));
+    else if (boardShown && m_nPictureTakenUp >= 0)
+        words += kDetailsTakenUp + BoardInWords(m_search.Node(m_nPictureTakenUp)->cells);
+    return words;
 }
 
 void CSolverFrame::SetInitialFields()
@@ -33,6 +49,8 @@ void CSolverFrame::SetInitialFields()
     m_bTimerActive = 0;
     m_nSearchInterval = 1;
     m_nReplayInterval = 200;
+    m_nPictureStep = -1; // a Reset frees the nodes; the picture stays, undescribed
+    m_nPictureTakenUp = -1;
 }
 
 const MessageMap& CSolverFrame::GetMessageMap() const
@@ -53,6 +71,7 @@ const MessageMap& CSolverFrame::GetMessageMap() const
             on::UpdateCommandUI(ID_FILE_SAVE, &CSolverFrame::OnUpdateFileSave),
             on::LButtonDown(&CSolverFrame::OnLButtonDown),
             on::RButtonDown(&CSolverFrame::OnRButtonDown),
+            on::KeyDown(&CSolverFrame::OnKeyDown),
             on::Timer(&CSolverFrame::OnTimer),
         }};
     return map;
@@ -64,9 +83,11 @@ void CSolverFrame::OnPaint()
     WritePaintText(dc);
 }
 
-void CSolverFrame::WritePaintText(CDC& dc)
+const char* CSolverFrame::WritePaintText(CDC& dc)
 {
-    dc.TextOut(kStatusX, kStatusY, m_search.IsDone() ? kTextChooseShowSolution : kTextContinueSolving);
+    const char* text = m_search.IsDone() ? kTextChooseShowSolution : kTextContinueSolving;
+    dc.TextOut(kStatusX, kStatusY, text);
+    return text;
 }
 
 void CSolverFrame::OnUpdateFileShowsolution(CCmdUI* cmdUI) { cmdUI->Enable(m_search.IsDone()); }

@@ -7,6 +7,8 @@
 #include "client_dc.h"
 #include "window.h"
 
+#include <string>
+
 class CSolverFrame : public CFrameWnd {
 public:
     CSolverFrame();
@@ -28,21 +30,28 @@ protected:
     void OnUpdateFileSave(CCmdUI* cmdUI);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeats, UINT flags);
     void OnTimer(UINT_PTR timerId);
 
 private:
     // The fields as a new window has them, and as Reset leaves them.
     void SetInitialFields();
     void DescribeClientArea();
-    // The status text a repaint writes, also written when a replay ends.
-    void WritePaintText(CDC& dc);
-    // One search step with its counter; ends the search when the engine is done.
-    void SearchStep(CDC& dc);
+    // The status text a repaint writes, also written when a replay ends; returns it.
+    const char* WritePaintText(CDC& dc);
+    void ReportStatus(CDC& dc, const char* text);
+    // One search step with its counter, spoken when taken by hand; ends the search when
+    // the engine is done.
+    void SearchStep(CDC& dc, bool spoken);
     void FinishSearch(CDC& dc);
     void StopModeTimer();
     void ShowStepWithNumber(CDC& dc, const char* format);
     void StepByHand(CDC& dc, std::int32_t to);
     void PauseByHand();
+    void AnnounceStop(const char* what);
+    std::string StepInWords(const char* format, std::int32_t step, std::int32_t before) const;
+    // What runs, and the board on the window in words, for a screen reader that asks.
+    std::string PictureDetails(bool boardShown) const;
 
     std::int32_t m_bTimerActive = 0;
     CBoardSearch m_search;
@@ -51,6 +60,10 @@ private:
     std::int32_t m_nShownStep = -1;
     std::int32_t m_nSearchInterval = 1;
     std::int32_t m_nReplayInterval = 200;
+    // The board the picture shows, for a screen reader: a board of the solution by its
+    // step, or the node a search step took up; -1 for neither.
+    std::int32_t m_nPictureStep = -1;
+    std::int32_t m_nPictureTakenUp = -1;
 
     friend class CSolverFrameTestAccess;
 };

@@ -35,9 +35,26 @@ inline constexpr const char* kPictureBlank = "No boards shown";
 inline constexpr const char* kPictureSearchStep =
     "Search, %d positions taken up: the last one large, its predecessor above it, the new positions it gave below";
 inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";
-// Spoken for a step taken by hand: its number as the window shows it, and its move.
-inline constexpr const char* kAnnouncementStep = "Step %d of %d: %s";
-// Spoken when a button or an arrow key starts or stops a run, which writes no text.
-inline constexpr const char* kAnnouncementSearchRunning = "Search running";
-inline constexpr const char* kAnnouncementSearchPaused = "Search paused at %d positions";
-inline constexpr const char* kAnnouncementReplayPaused = "Replay paused at step %d";
+// Spoken for a position shown by hand: its number as the window shows it, and its move.
+inline constexpr const char* kAnnouncementStep = "Step %d of %d: %s.";
+inline constexpr const char* kWordsNoSingleMove = "not one move from the board before";
+// Spoken for a step of the search taken by hand: the counter as shown, and what it did.
+inline constexpr const char* kAnnouncementSearchStep = "Num = %d: %s.";
+// Spoken while a replay runs, about once a second.
+inline constexpr const char* kAnnouncementReplayProgress = "Step %d.";
+// Spoken when a run starts or stops without a text of its own (a button or a key), and
+// when a replay ends; these and a stop text are followed by where the run stopped. Each
+// piece spoken ends a sentence or runs on into the next.
+inline constexpr const char* kAnnouncementSearchRunning = "Search running.";
+inline constexpr const char* kAnnouncementSearchPaused = "Search paused";
+inline constexpr const char* kAnnouncementReplayPaused = "Replay paused";
+inline constexpr const char* kAnnouncementReplayEnded = "Replay ended";
+inline constexpr const char* kAnnouncementAtPositions = "at %d positions.";
+inline constexpr const char* kAnnouncementAtStep = "at step %d of %d: %s.";
+// The picture told at length: what runs, then the board in words.
+inline constexpr const char* kDetailsSearchRunning = "Search running.";
+inline constexpr const char* kDetailsSearchIdle = "Search not running.";
+inline constexpr const char* kDetailsReplayRunning = "Replay running.";
+inline constexpr const char* kDetailsReplayIdle = "Replay not running.";
+inline constexpr const char* kDetailsTakenUp = " Position taken up: ";
+inline constexpr const char* kDetailsBoardShown = " Board shown: ";

@@ -37,6 +37,8 @@ public:
     {
         if (t == QAccessible::Name)
             return QString::fromStdString(Area()->Description().Picture());
+        if (t == QAccessible::Description)
+            return QString::fromStdString(Area()->Description().Details());
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return 2; }
@@ -243,17 +245,32 @@ QAccessibleInterface* ClientAccessibility::Text(std::size_t index) const
     return index < m_texts.size() ? QAccessible::accessibleInterface(m_texts[index]) : nullptr;
 }
 
+void ClientAccessibility::TextWritten(int x, int y, std::string_view text)
+{
+    for (const ClientDescription::Place& place : m_area->Description().Places())
+        if (place.x == x && place.y == y && place.announced)
+            Announce(text);
+}
+
+void ClientAccessibility::Announce(std::string_view words)
+{
+    words = Trimmed(words);
+    if (words.empty())
+        return;
+    if (!m_pending.isEmpty())
+        m_pending += QLatin1Char(' ');
+    m_pending += ToQString(words);
+}
+
+// The notification is shown again with each announcement, never hidden between: a screen
+// reader speaks a notification each time it is shown.
 void ClientAccessibility::TellChanges(bool quiet)
 {
     const auto places = m_area->Description().Places();
-    QString announcement;
-    for (std::size_t i = 0; i < places.size() && i < m_texts.size(); ++i) {
+    for (std::size_t i = 0; !quiet && i < places.size() && i < m_texts.size(); ++i) {
         const std::string_view now = Trimmed(m_area->TextLinesOfImage().At(places[i].x, places[i].y));
-        const std::string_view told(m_told[i].data(), m_toldLength[i]);
-        if (now == told || (quiet && !places[i].announced))
+        if (now == std::string_view(m_told[i].data(), m_toldLength[i]))
             continue;
-        if (places[i].announced && !now.empty())
-            announcement += (announcement.isEmpty() ? QString() : QStringLiteral(" ")) + ToQString(now);
         std::copy(now.begin(), now.end(), m_told[i].begin());
         m_toldLength[i] = now.size();
         Tell(Text(i), QAccessible::NameChanged);
@@ -263,16 +280,11 @@ void ClientAccessibility::TellChanges(bool quiet)
         if (QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_area))
             Tell(picture, QAccessible::NameChanged);
     }
-    if (!announcement.isEmpty())
-        Announce(announcement);
-}
-
-// Shown again with each announcement, never hidden between: a screen reader speaks a
-// notification each time it is shown.
-void ClientAccessibility::Announce(const QString& words)
-{
+    if (m_pending.isEmpty())
+        return;
     auto* notification = static_cast<NotificationAccessible*>(Notification());
-    notification->Show(words);
+    notification->Show(m_pending);
+    m_pending.clear();
     Tell(notification, QAccessible::NameChanged);
     Tell(notification, QAccessible::ObjectShow);
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 class ClientAccessibility;
 class QAccessibleInterface;
@@ -37,12 +38,17 @@ public:
     // Installs the factory that gives every client area its accessible object.
     static void Install();
 
-    // At the end of a handler: announces new results and tells what changed. A quiet
-    // handler (a tick of a timer that runs on) tells only the results: a count that
-    // changes a thousand times a second is read when asked, not sent each time.
+    // During a handler: a text written at (x, y), spoken at the handler's end if the
+    // place is one whose texts are news.
+    void TextWritten(int x, int y, std::string_view text);
+    // During a handler: words to speak at its end, after what was written or asked for
+    // before them.
+    void Announce(std::string_view words);
+    // At the end of a handler: speaks what the handler wrote and asked for, in that order,
+    // and tells what changed. A quiet handler (a tick of a timer that runs on) tells no
+    // change of a text: a count that changes a thousand times a second is read when
+    // asked, not sent each time.
     void TellChanges(bool quiet);
-    // Has a screen reader speak `words` now, whatever has the focus.
-    void Announce(const QString& words);
 
     // The objects under the client area's own.
     QAccessibleInterface* StatusBar() const;
@@ -58,4 +64,5 @@ private:
     std::array<std::array<char, TextLines::kMaxLength>, ClientDescription::kMaxPlaces> m_told{};
     std::array<std::size_t, ClientDescription::kMaxPlaces> m_toldLength{};
     unsigned m_toldPicture = 0;
+    QString m_pending; // to speak at the end of this handler
 };

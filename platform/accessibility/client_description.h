@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
     void SetBlankPicture(const char* words) { m_blank = words; }
     void PictureErased() { SetPicture(m_blank); }
     std::string Picture() const;
+    // The picture told at length (what runs, the board shown in words), put together by
+    // `source` only when a screen reader asks; told whether the picture shows a board or
+    // has been erased.
+    void SetDetails(std::function<std::string(bool boardShown)> source) { m_details = std::move(source); }
+    std::string Details() const { return m_details ? m_details(m_format != m_blank) : std::string(); }
     // Changes each time the picture is described anew, so a change can be told once.
     unsigned PictureVersion() const { return m_version; }
 
@@ -41,4 +47,5 @@ private:
     const char* m_format = "";
     int m_first = 0, m_second = 0;
     unsigned m_version = 0;
+    std::function<std::string(bool)> m_details;
 };

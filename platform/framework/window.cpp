@@ -66,6 +66,12 @@ void CWnd::DescribeBlankPicture(const char* words)
     }
 }
 
+void CWnd::DescribePictureDetails(std::function<std::string(bool)> source)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->Description().SetDetails(std::move(source));
+}
+
 void CWnd::Announce(std::string_view words)
 {
     if (m_widget != nullptr)

@@ -8,6 +8,9 @@
 #include "menu_resource.h"
 #include "message_map.h"
 
+#include <functional>
+#include <string>
+
 constexpr UINT WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr int SW_SHOW = 5;
 
@@ -30,12 +33,17 @@ public:
     void SendCloseRequest();
 
     // What a screen reader is told of the client area: a place where texts are written
-    // (its name, and whether a new text there is spoken by itself), what the picture
-    // shows now (a format with up to two numbers), and what it shows once erased.
+    // (its name, and whether every text written there is news, spoken by itself at the
+    // end of the handler), what the picture shows now (a format with up to two numbers),
+    // and what it shows once erased.
     void DescribeTextPlace(int x, int y, const char* name, bool announced);
     void DescribePicture(const char* format, int first = 0, int second = 0);
     void DescribeBlankPicture(const char* words);
-    // Has a screen reader speak `words` now, as it speaks a new result.
+    // The picture told at length, put together by `source` only when a screen reader
+    // asks (told whether a board is shown or the picture has been erased).
+    void DescribePictureDetails(std::function<std::string(bool boardShown)> source);
+    // Has a screen reader speak `words` at the end of this handler, after the news
+    // written or asked for before them.
     void Announce(std::string_view words);
 
     FrameWidget* Widget() const { return m_widget; }

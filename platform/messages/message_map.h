@@ -12,7 +12,13 @@
 using UINT_PTR = std::uintptr_t;
 using HMENU = void*;
 
-enum class MessageKind { MenuSelect, Paint, Command, UpdateCommandUI, LButtonDown, RButtonDown, Timer };
+enum class MessageKind { MenuSelect, Paint, Command, UpdateCommandUI, LButtonDown, RButtonDown, KeyDown, Timer };
+
+// Keys of the client area besides Left and Right (which are its mouse buttons).
+constexpr UINT VK_PRIOR = 0x21; // Page Up
+constexpr UINT VK_NEXT = 0x22;  // Page Down
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
 
 // Item-update object: a handler sets the menu item's state through it.
 class CCmdUI {
@@ -26,7 +32,7 @@ private:
 };
 
 struct MessageArgs {
-    UINT id = 0; // command id, timer id or menu item id
+    UINT id = 0; // command id, timer id, menu item id or key
     UINT flags = 0;
     CPoint point{};
     HMENU menu = nullptr;
@@ -101,6 +107,13 @@ MessageMapEntry RButtonDown(void (T::*handler)(UINT, CPoint))
 {
     return {MessageKind::RButtonDown, 0,
             [handler](CCmdTarget& t, const MessageArgs& a) { (static_cast<T&>(t).*handler)(a.flags, a.point); }};
+}
+
+template <class T>
+MessageMapEntry KeyDown(void (T::*handler)(UINT, UINT, UINT))
+{
+    return {MessageKind::KeyDown, 0,
+            [handler](CCmdTarget& t, const MessageArgs& a) { (static_cast<T&>(t).*handler)(a.id, 1, a.flags); }};
 }
 
 template <class T>

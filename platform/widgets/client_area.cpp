@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
+
 ClientArea::ClientArea(FrameWidget* frame)
     : DescribedArea(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
 {
@@ -40,7 +43,15 @@ void ClientArea::HandlerDone(bool quiet)
 void ClientArea::Announce(std::string_view words)
 {
     if (QAccessible::isActive())
-        m_accessibility->Announce(QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())));
+        m_accessibility->Announce(words);
+}
+
+void ClientArea::TextWritten(int x, int y, std::string_view text)
+{
+    if (m_textHook)
+        m_textHook(x, y, text);
+    if (QAccessible::isActive())
+        m_accessibility->TextWritten(x, y, text);
 }
 
 void ClientArea::MarkDirty(const QRect& deviceRect)
@@ -133,8 +144,9 @@ void ClientArea::mousePressEvent(QMouseEvent* event)
 void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 
 // Left and Right are the left and right mouse buttons, pressed once: a key held down
-// repeats no press, as a button held down does not. Other keys go on to the frame (F10
-// and Alt open the menu).
+// repeats no press, as a button held down does not. Home, End, Page Up and Page Down are
+// keys of the area, pressed once too. Other keys go on to the frame (F10 and Alt open the
+// menu).
 //
 // An X server repeats a held key as a release and a press with one timestamp, which Qt
 // flags as a repeat only when it finds the press already queued behind the release: a
@@ -143,15 +155,32 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 // program rather than a device carries no time, 0.)
 void ClientArea::keyPressEvent(QKeyEvent* event)
 {
+    struct AreaKey {
+        int key;
+        MessageKind kind;
+        UINT code;
+    };
+    static constexpr std::array<AreaKey, 6> kKeys = {{
+        {Qt::Key_Left, MessageKind::LButtonDown, 0},
+        {Qt::Key_Right, MessageKind::RButtonDown, 0},
+        {Qt::Key_Home, MessageKind::KeyDown, VK_HOME},
+        {Qt::Key_End, MessageKind::KeyDown, VK_END},
+        {Qt::Key_PageUp, MessageKind::KeyDown, VK_PRIOR},
+        {Qt::Key_PageDown, MessageKind::KeyDown, VK_NEXT},
+    }};
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && event->timestamp() != 0 &&
-                                                      event->timestamp() == m_lastRelease.timestamp);
-        if (!repeat)
-            m_frame->Deliver(event->key() == Qt::Key_Left ? MessageKind::LButtonDown : MessageKind::RButtonDown, {});
+    const auto* areaKey = std::find_if(kKeys.begin(), kKeys.end(), [&](const AreaKey& k) { return k.key == event->key(); });
+    if (!plain || areaKey == kKeys.end()) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && event->timestamp() != 0 &&
+                                                  event->timestamp() == m_lastRelease.timestamp);
+    if (repeat)
+        return;
+    MessageArgs args;
+    args.id = areaKey->code;
+    m_frame->Deliver(areaKey->kind, args);
 }
 
 void ClientArea::keyReleaseEvent(QKeyEvent* event)

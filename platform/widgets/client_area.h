@@ -39,19 +39,16 @@ public:
     const ClientAccessibility& Accessibility() const override { return *m_accessibility; }
     // At the end of a handler: tells a screen reader, if one listens, what changed.
     void HandlerDone(bool quiet);
-    // Has a screen reader, if one listens, speak `words`.
+    // Has a screen reader, if one listens, speak `words` at the end of this handler.
     void Announce(std::string_view words);
     // Marks a part of the image, in device pixels, as drawn: Present shows it.
     void MarkDirty(const QRect& deviceRect);
     // Sends the parts drawn since the last time to the screen.
     void Present();
     void PaintIfPending();
-    // Tells the watcher, if any, of a text written on the area.
-    void TextWritten(int x, int y, std::string_view text) const
-    {
-        if (m_textHook)
-            m_textHook(x, y, text);
-    }
+    // A text written on the area: a screen reader, if one listens, is told it at the end
+    // of the handler where the place's texts are news.
+    void TextWritten(int x, int y, std::string_view text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

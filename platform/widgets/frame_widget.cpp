@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 
 namespace {
@@ -30,6 +31,21 @@ QIcon ProgramIcon()
             icon.addFile(file);
     return icon.isNull() ? QIcon::fromTheme(QStringLiteral(PUZZLE_APP_ID)) : icon;
 }
+// The application's style, but a disabled menu item can be highlighted with the arrows
+// and is read as unavailable, as on the platform the program comes from: otherwise the
+// keyboard skips it and a screen reader never tells that the item exists. Choosing it
+// still does nothing.
+class DisabledItemsReachable : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 FrameWidget::FrameWidget(FrameOwner* owner, const MenuResource& menu) : m_owner(owner), m_client(new ClientArea(this))
@@ -135,8 +151,13 @@ bool FrameWidget::event(QEvent* event)
 
 void FrameWidget::BuildMenu(const MenuResource& menu)
 {
+    QMenuBar* bar = menuBar();
+    // Made after the menu bar, so it goes after the pop-ups that use it.
+    auto* style = new DisabledItemsReachable();
+    style->setParent(this);
     for (const MenuItemTemplate& popupTemplate : menu.popups) {
-        QMenu* popup = menuBar()->addMenu(QString::fromStdString(popupTemplate.caption));
+        QMenu* popup = bar->addMenu(QString::fromStdString(popupTemplate.caption));
+        popup->setStyle(style);
         popup->setSeparatorsCollapsible(false); // a separator that ends a pop-up shows
         popup->setWindowIcon(QIcon()); // not the frame's, which a pop-up would otherwise take
         AddItems(popup, popupTemplate.items);
