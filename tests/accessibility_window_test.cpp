@@ -343,6 +343,44 @@ TEST_F(AccessibilityTest, FocusIsOnThePictureAndMenuStatesAreCurrent)
     EXPECT_FALSE(save->isEnabled());
 }
 
+// Disabled items are reached with the arrows and told as unavailable, as on the platform
+// the program comes from; choosing one does nothing. (What Qt's menus send a screen
+// reader as they go is watched on the real bus, by the accessibility test.)
+TEST_F(AccessibilityTest, DisabledMenuItemsAreReachedAndToldUnavailable)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F10);
+    QMenu* file = MenuAction("File")->menu();
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    told.clear();
+    for (int i = 0; i < 4; ++i) // Start, Stop, Step, Show Solution
+        QTest::keyClick(file, Qt::Key_Down);
+    ASSERT_NE(file->activeAction(), nullptr);
+    EXPECT_EQ(file->activeAction()->text(), "Show Solution");
+    EXPECT_FALSE(file->activeAction()->isEnabled());
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    QAccessibleInterface* item = menu->child(3);
+    EXPECT_EQ(item->text(QAccessible::Name).toStdString(), "Show Solution");
+    EXPECT_TRUE(item->state().disabled);
+
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_EQ(Access::TimerActive(*frame), 0);
+    EXPECT_FALSE(Wrote(kTextShowingSolution, kStatusX, kStatusY));
+
+    // The Options menu, every item disabled, is walked and read too.
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    QTest::keyClick(file, Qt::Key_Right);
+    QMenu* options = MenuAction("Options")->menu();
+    ASSERT_TRUE(QTest::qWaitFor([options] { return options->isVisible(); }, 2000));
+    ASSERT_NE(options->activeAction(), nullptr); // opened from the keyboard: its first item
+    EXPECT_EQ(options->activeAction()->text(), "Show Current Board");
+    QTest::keyClick(options, Qt::Key_Down);
+    EXPECT_EQ(options->activeAction()->text(), "Show Previous Baord");
+    QTest::keyClick(options, Qt::Key_Escape);
+}
+
 // Right three times and Left once: the cursor, the step number and the board on the screen
 // are those of position 1, as with the buttons.
 TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
