@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Engine speed and memory: the whole search, one step with its drawings as a window's
-// tick makes them, and the heap the engine holds once the search has stored every
-// position it needs.
+// tick makes them, the heap the engine holds once the search has stored every position
+// it needs, and a position told in words.
 #include "board_search.h"
+#include "position_words.h"
 #include "window_geometry.h"
 
 #include "raster_dc.h"
@@ -83,6 +84,31 @@ void EngineHeapAfterWholeSearch(benchmark::State& state)
     state.counters["heap_MB"] = megabytes;
 }
 BENCHMARK(EngineHeapAfterWholeSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A position of the solution as a screen reader is told it: the board in words (the
+// picture's description) and the move that made it (a step's announcement), for every
+// board of the path in turn. Reports the mean position.
+void DescribePosition(benchmark::State& state)
+{
+    auto search = std::make_unique<CBoardSearch>();
+    CRecordingDC discard(false);
+    while (search->IsDone() == 0)
+        search->Step(&discard);
+    const std::int32_t steps = search->GetPathSteps();
+    std::int64_t described = 0;
+    for (auto _ : state) {
+        for (std::int32_t k = 1; k <= steps; ++k) {
+            std::string words = BoardInWords(search->PathBoard(k));
+            words += MoveInWords(search->PathBoard(k - 1), search->PathBoard(k));
+            benchmark::DoNotOptimize(words);
+        }
+        described += steps;
+    }
+    state.counters["us_per_position"] =
+        benchmark::Counter(static_cast<double>(described), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(DescribePosition)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -122,6 +122,25 @@ def steps():
         if status_texts()[:1] != ["Continue Solving Puzzle..."]:
             fail("status bar at start: %r" % status_texts())
 
+        # Disabled items are reached with the arrows and read as unavailable: in search
+        # mode, File > Show Solution.
+        key("F10")
+        yield from wait_for(lambda: find(pyatspi.ROLE_MENU_ITEM, "Start") is not None and
+                            find(pyatspi.ROLE_MENU_ITEM, "Start").getState().contains(pyatspi.STATE_SHOWING), 10,
+                            "the File menu")
+        key("Down", "Down", "Down", "Down")
+        yield from wait_for(lambda: any(e[1] == "object:state-changed:focused" and e[4] == 1 and
+                                        e[2] == pyatspi.ROLE_MENU_ITEM and e[3] == "Show Solution" for e in events),
+                            10, "File > Show Solution to take the focus")
+        item = find(pyatspi.ROLE_MENU_ITEM, "Show Solution")
+        if item is None or item.getState().contains(pyatspi.STATE_ENABLED):
+            fail("File > Show Solution does not read unavailable in search mode")
+        # One Escape gives the keys back to the picture: Right steps the search.
+        key("Escape", "Right")
+        yield from wait_for(lambda: "Num = 1" in status_texts(), 10, "Right to step the search after one Escape")
+        yield from wait_for(lambda: "Row 1: " in (find(pyatspi.ROLE_IMAGE).description or ""), 10,
+                            "the picture's description to tell the board taken up")
+
         # The search, started from the menu with the keyboard alone.
         start = time.monotonic()
         key("F10")

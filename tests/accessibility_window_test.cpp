@@ -404,7 +404,7 @@ TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
             ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 
     // A key held down repeats no step, as a button held down does not: whether the repeat
-    // is flagged, or comes as an X server sends it, a release and a press of one time.
+    // is flagged, or comes as an X server sends it, a release and a press at once.
     QTest::keyClick(Client(), Qt::Key_Right, Qt::NoModifier);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(Client(), &repeat);
@@ -414,10 +414,10 @@ TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
         key.setTimestamp(time);
         QApplication::sendEvent(Client(), &key);
     };
-    send(QEvent::KeyPress, 5000); // held down for 100 ms: two repeats, unflagged
-    for (quint64 time : {5040u, 5080u}) {
+    send(QEvent::KeyPress, 5000); // held down for 100 ms: two repeats, unflagged, one
+    for (quint64 time : {5040u, 5080u}) { // stamped a millisecond after its release
         send(QEvent::KeyRelease, time);
-        send(QEvent::KeyPress, time);
+        send(QEvent::KeyPress, time == 5040u ? time : time + 1);
     }
     send(QEvent::KeyRelease, 5100);
     EXPECT_EQ(Access::ShownStep(*frame), 3);

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The real screen reader: Orca, on the X server of tools/with-xvfb with a private session
 # bus and accessibility bus, speaking through Speech Dispatcher, whose one voice here writes
-# each utterance to a file instead of a sound card. A search started with F10, Down, Enter
-# ends with Orca saying "Puzzle Solved" by itself, and Orca's status-bar command
-# (Insert+KP_Enter twice) reads the status text. Fails, never skips, when Orca, Speech
-# Dispatcher or the buses cannot be had.
+# each utterance to a file instead of a sound card. Driven by keys alone, as a blind user
+# would: the status-bar command (Insert+KP_Enter twice) before and after the search reads
+# every place; a search step, the search started from the menu (Orca says "Puzzle Solved"
+# by itself), each board shown by hand with its move, Where Am I reading the board, a held
+# arrow taking one step, and a whole replay spoken sparingly to where it ended. Fails,
+# never skips, when Orca, Speech Dispatcher or the buses cannot be had.
 set -euo pipefail
 program=$(realpath "$1")
 fail() { echo "screen reader test: $*" >&2; exit 1; }
@@ -64,9 +66,9 @@ dbus-run-session -- bash -c '
   elsewhere=$!
   speech-dispatcher --run-single --timeout 0 --pid-file "$workdir/speechd.pid" >"$workdir/speechd.out" 2>&1 &
   speechd=$!
-  orca="" app=""
+  orca="" app="" xev_pid=""
   # Killed outright: a screen reader asked to stop may take its time over it.
-  trap "kill -KILL \$app \$orca \$speechd \$elsewhere 2>/dev/null || true; wait 2>/dev/null || true" EXIT
+  trap "kill -KILL \$app \$orca \$speechd \$elsewhere \$xev_pid 2>/dev/null || true; wait 2>/dev/null || true" EXIT
   said() { grep -q -F -- "$1" "$spoken"; }
   spd-say --wait "testing" >/dev/null 2>&1 || true
   within 20 said "testing" || fail "Speech Dispatcher does not speak: $(tail -n 5 "$workdir/speechd.out")"
@@ -84,17 +86,83 @@ dbus-run-session -- bash -c '
   xdotool windowfocus --sync "$wid"
   within 20 said "No boards shown" || fail "Orca did not name the picture when the window took the focus"
 
-  xdotool key F10
-  within 20 said "File." || fail "Orca did not read the File menu"
-  xdotool key Down
-  within 20 said "Start." || fail "Orca did not read File > Start"
-  xdotool key Return
-  within 180 said "Puzzle Solved!" || fail "Orca did not say Puzzle Solved by itself"
-  lines_before=$(wc -l <"$spoken")
+  # What Orca says after the keys given: $1, an extended regular expression, among the
+  # lines spoken since the keys went.
+  since=0
+  mark() { since=$(wc -l <"$spoken"); }
+  said_since() { tail -n +"$((since + 1))" "$spoken" | grep -q -E -- "$1"; }
+  count_since() { tail -n +"$((since + 1))" "$spoken" | grep -c -E -- "$1" || true; }
+  keys_say() {
+    local pattern=$1; shift
+    mark
+    xdotool key --delay 80 "$@"
+    within 30 said_since "$pattern" || fail "after $*, Orca did not say /$pattern/"
+  }
+  status_bar() { keys_say "$1" KP_Insert+KP_Enter KP_Insert+KP_Enter; }
+  move="the [0-9a-z, ]+ moves (up|down|left|right)\\."
 
-  xdotool key --delay 80 KP_Insert+KP_Enter KP_Insert+KP_Enter
-  status_read() { tail -n +"$((lines_before + 1))" "$spoken" | grep -A3 -i "status *bar" | grep -q -F "Puzzle Solved!"; }
-  within 20 status_read || fail "the status-bar command did not read the status text"
+  # The status-bar command before anything has run, so that Orca has looked at every place
+  # while most were empty: later it must still read them.
+  status_bar "Continue Solving Puzzle"
+  # One Escape leaves the menu: Right then steps the search, and says what the step did.
+  keys_say "File\\." F10
+  keys_say "Num = 1: the starting position, 4 new positions\\." Escape Right
+
+  keys_say "File\\." F10
+  keys_say "Start\\." Down
+  mark
+  xdotool key Return
+  within 180 said_since "Puzzle Solved!" || fail "Orca did not say Puzzle Solved by itself"
+  status_bar "Number of steps = 116"
+
+  # Each board shown by hand: its number and its move.
+  keys_say "Step 0 of 116: the starting position\\." Right
+  keys_say "Step 1 of 116: $move" Right
+  keys_say "Step 0 of 116: $move" Left
+  keys_say "Step 116 of 116: $move" End
+  keys_say "Step 9 of 116: $move" Next
+  keys_say "Step 0 of 116: the starting position\\." Home
+  # Where Am I reads the board shown, row by row.
+  keys_say "Row 5: 1 by 1 block, empty, empty, 1 by 1 block\\." KP_Enter
+  said_since "Board shown: Row 1: tall block top, 2 by 2 block top, tall block top\\." ||
+    fail "Where Am I did not read the first row of the board"
+
+  # Right held down for 2 s: the X server repeats it (xev, ready once it has seen a Shift,
+  # counts the presses), the program takes one step.
+  xev -id "$wid" -event keyboard >"$workdir/xev.out" 2>&1 &
+  xev_pid=$!
+  xev_ready() { xdotool key Shift_L; grep -q "Shift_L" "$workdir/xev.out"; }
+  within 10 xev_ready || fail "xev did not start"
+  mark
+  xdotool keydown Right
+  sleep 2
+  xdotool keyup Right
+  kill "$xev_pid" && wait "$xev_pid" || true
+  xev_pid=""
+  presses=$(grep -A2 "^KeyPress" "$workdir/xev.out" | grep -c "(keysym 0xff53, Right)" || true)
+  [ "$presses" -gt 1 ] || fail "the X server did not repeat the held key ($presses presses)"
+  held_from=$since
+  keys_say "Step 0 of 116" Left
+  since=$held_from
+  steps=$(count_since "Step [0-9]+ of 116")
+  [ "$(count_since "Step 1 of 116")" -eq 1 ] && [ "$steps" -eq 2 ] ||
+    fail "a held Right took more than one step: $(tail -n +"$((held_from + 1))" "$spoken" | tr "\n" "|")"
+
+  # A whole replay: about one utterance a second, and where it ended.
+  keys_say "File\\." F10
+  keys_say "Show Solution\\." Down Down Down Down
+  mark
+  replay_from=$since
+  xdotool key Return
+  within 120 said_since "Replay ended at step 116 of 116: $move" || fail "Orca did not say where the replay ended"
+  within 20 said_since "Choose Show Solution for Results" || fail "Orca did not say what to choose after the replay"
+  # What the program had said, not Orca reading the picture as the menu closes: 23 s of
+  # replay, its start and its end.
+  since=$replay_from
+  announced=$(count_since "^notification")
+  [ "$announced" -le 26 ] || fail "$announced announcements in a replay of 23 s"
+  [ "$(count_since "^.*Step (5|10|55|115)\\.")" -eq 4 ] || fail "the progress of the replay was not spoken every fifth board"
+
   kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
   echo "--- what Orca said:"
   cat "$spoken"

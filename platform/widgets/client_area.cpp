@@ -148,11 +148,17 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 // keys of the area, pressed once too. Other keys go on to the frame (F10 and Alt open the
 // menu).
 //
-// An X server repeats a held key as a release and a press with one timestamp, which Qt
-// flags as a repeat only when it finds the press already queued behind the release: a
-// press with the timestamp of the release just before it is taken for a repeat here
-// too. (No hand releases and presses a key within one millisecond; an event made by a
-// program rather than a device carries no time, 0.)
+// An X server repeats a held key as a release and a press, which Qt flags as a repeat
+// only when it finds the press already queued behind the release. The server stamps the
+// two with the clock read twice, so they are one millisecond apart now and then: a press
+// that comes within a few milliseconds of the release of its key is taken for a repeat
+// here too. (No hand lets a key go and presses it again that fast: the quickest tapping
+// leaves tens of milliseconds between. An event made by a program rather than a device
+// carries no time, 0.)
+namespace {
+constexpr quint64 kRepeatGapMs = 20;
+}
+
 void ClientArea::keyPressEvent(QKeyEvent* event)
 {
     struct AreaKey {
@@ -174,8 +180,10 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && event->timestamp() != 0 &&
-                                                  event->timestamp() == m_lastRelease.timestamp);
+    const quint64 time = event->timestamp();
+    const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && time != 0 &&
+                                                  time >= m_lastRelease.timestamp &&
+                                                  time - m_lastRelease.timestamp <= kRepeatGapMs);
     if (repeat)
         return;
     MessageArgs args;
