@@ -11,7 +11,7 @@ CLANG_BUILD ?= build-clang
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-liberation librsvg2-bin qt6-wayland
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev libxcb-xkb-dev fonts-liberation librsvg2-bin qt6-wayland
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
                 desktop-file-utils appstream file man-db weston mount acl \
                 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-audio-plugins

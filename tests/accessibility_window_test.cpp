@@ -403,27 +403,51 @@ TEST_F(AccessibilityTest, ArrowKeysStepThroughTheSolution)
         for (int x = kPathX; x < kPathX + 5 * kPathCell; ++x)
             ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 
-    // A key held down repeats no step, as a button held down does not: whether the repeat
-    // is flagged, or comes as an X server sends it, a release and a press at once.
-    QTest::keyClick(Client(), Qt::Key_Right, Qt::NoModifier);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(Client(), &repeat);
-    EXPECT_EQ(Access::ShownStep(*frame), 2);
-    const auto send = [this](QEvent::Type type, quint64 time) {
-        QKeyEvent key(type, Qt::Key_Right, Qt::NoModifier);
+    // A key held down repeats no step, as a button held down does not, however the
+    // repeats come: flagged (as Qt flags them where it can), as presses alone (as an X
+    // server asked for it sends them, and as a screen reader's bridge passes them on,
+    // without their time), or as an X server otherwise sends them, a release and a press
+    // stamped at once.
+    const auto send = [this](QEvent::Type type, quint64 time, bool flagged = false) {
+        QKeyEvent key(type, Qt::Key_Right, Qt::NoModifier, QString(), flagged);
         key.setTimestamp(time);
         QApplication::sendEvent(Client(), &key);
     };
-    send(QEvent::KeyPress, 5000); // held down for 100 ms: two repeats, unflagged, one
-    for (quint64 time : {5040u, 5080u}) { // stamped a millisecond after its release
-        send(QEvent::KeyRelease, time);
-        send(QEvent::KeyPress, time == 5040u ? time : time + 1);
+    struct Hold {
+        const char* how;
+        std::vector<std::pair<QEvent::Type, quint64>> repeats;
+        bool flagged;
+    };
+    const Hold holds[] = {
+        {"flagged", {{QEvent::KeyRelease, 0}, {QEvent::KeyPress, 0}, {QEvent::KeyRelease, 0}, {QEvent::KeyPress, 0}}, true},
+        {"presses alone", {{QEvent::KeyPress, 0}, {QEvent::KeyPress, 0}}, false},
+        {"a release and a press at once, or a millisecond apart",
+         {{QEvent::KeyRelease, 5040}, {QEvent::KeyPress, 5040}, {QEvent::KeyRelease, 5080}, {QEvent::KeyPress, 5081}},
+         false},
+    };
+    std::int32_t step = Access::ShownStep(*frame);
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.how);
+        send(QEvent::KeyPress, hold.repeats.back().second == 0 ? 0 : 5000);
+        for (const auto& [type, time] : hold.repeats)
+            send(type, time, hold.flagged);
+        send(QEvent::KeyRelease, hold.repeats.back().second == 0 ? 0 : 5100);
+        EXPECT_EQ(Access::ShownStep(*frame), ++step);
     }
-    send(QEvent::KeyRelease, 5100);
-    EXPECT_EQ(Access::ShownStep(*frame), 3);
     send(QEvent::KeyPress, 5300); // pressed again
     send(QEvent::KeyRelease, 5400);
-    EXPECT_EQ(Access::ShownStep(*frame), 4);
+    EXPECT_EQ(Access::ShownStep(*frame), ++step);
+
+    // A key let go while the picture did not have the keyboard is not held.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    send(QEvent::KeyPress, 0);
+    window->menuBar()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Client()->hasFocus(); }, 2000));
+    Client()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Client()->hasFocus(); }, 2000));
+    send(QEvent::KeyPress, 0);
+    send(QEvent::KeyRelease, 0);
+    EXPECT_EQ(Access::ShownStep(*frame), step + 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "dispatch.h"
 #include "frame_widget.h"
+#include "x11_key_repeat.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@ ClientArea::ClientArea(FrameWidget* frame)
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the image
     setFocusPolicy(Qt::StrongFocus);
+    AskForRepeatsAsPresses();
 }
 
 ClientArea::~ClientArea() = default;
@@ -143,56 +145,75 @@ void ClientArea::mousePressEvent(QMouseEvent* event)
 // A second press reported as a double click is not a press.
 void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 
-// Left and Right are the left and right mouse buttons, pressed once: a key held down
-// repeats no press, as a button held down does not. Home, End, Page Up and Page Down are
-// keys of the area, pressed once too. Other keys go on to the frame (F10 and Alt open the
-// menu).
-//
-// An X server repeats a held key as a release and a press, which Qt flags as a repeat
-// only when it finds the press already queued behind the release. The server stamps the
-// two with the clock read twice, so they are one millisecond apart now and then: a press
-// that comes within a few milliseconds of the release of its key is taken for a repeat
-// here too. (No hand lets a key go and presses it again that fast: the quickest tapping
-// leaves tens of milliseconds between. An event made by a program rather than a device
-// carries no time, 0.)
 namespace {
-constexpr quint64 kRepeatGapMs = 20;
+
+// The keys of the area and the messages they send: Left and Right are the left and right
+// mouse buttons; Home, End, Page Up and Page Down keys of the area.
+struct AreaKey {
+    int key;
+    MessageKind kind;
+    UINT code;
+};
+constexpr std::array<AreaKey, ClientArea::kAreaKeyCount> kAreaKeys = {{
+    {Qt::Key_Left, MessageKind::LButtonDown, 0},
+    {Qt::Key_Right, MessageKind::RButtonDown, 0},
+    {Qt::Key_Home, MessageKind::KeyDown, VK_HOME},
+    {Qt::Key_End, MessageKind::KeyDown, VK_END},
+    {Qt::Key_PageUp, MessageKind::KeyDown, VK_PRIOR},
+    {Qt::Key_PageDown, MessageKind::KeyDown, VK_NEXT},
+}};
+
+std::size_t AreaKeyIndex(int key)
+{
+    for (std::size_t i = 0; i < kAreaKeys.size(); ++i)
+        if (kAreaKeys[i].key == key)
+            return i;
+    return kAreaKeys.size();
 }
 
+// An X server that cannot repeat a held key as presses alone repeats it as a release and
+// a press, stamped with its clock read twice: the same millisecond or the next. No hand
+// lets a key go and presses it again that fast; an event made by a program carries no
+// time, 0.
+constexpr quint64 kRepeatGapMs = 20;
+
+} // namespace
+
+// The keys of the area are pressed once: a key held down repeats no press, as a button
+// held down does not. A repeat is a press flagged so, a press of a key already down (as
+// an X server asked for it repeats: AskForRepeatsAsPresses), or a press that follows the
+// release of its key at once. Other keys go on to the frame (F10 and Alt open the menu).
 void ClientArea::keyPressEvent(QKeyEvent* event)
 {
-    struct AreaKey {
-        int key;
-        MessageKind kind;
-        UINT code;
-    };
-    static constexpr std::array<AreaKey, 6> kKeys = {{
-        {Qt::Key_Left, MessageKind::LButtonDown, 0},
-        {Qt::Key_Right, MessageKind::RButtonDown, 0},
-        {Qt::Key_Home, MessageKind::KeyDown, VK_HOME},
-        {Qt::Key_End, MessageKind::KeyDown, VK_END},
-        {Qt::Key_PageUp, MessageKind::KeyDown, VK_PRIOR},
-        {Qt::Key_PageDown, MessageKind::KeyDown, VK_NEXT},
-    }};
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const auto* areaKey = std::find_if(kKeys.begin(), kKeys.end(), [&](const AreaKey& k) { return k.key == event->key(); });
-    if (!plain || areaKey == kKeys.end()) {
+    const std::size_t index = AreaKeyIndex(event->key());
+    if (!plain || index == kAreaKeys.size()) {
         QWidget::keyPressEvent(event);
         return;
     }
     const quint64 time = event->timestamp();
-    const bool repeat = event->isAutoRepeat() || (event->key() == m_lastRelease.key && time != 0 &&
-                                                  time >= m_lastRelease.timestamp &&
-                                                  time - m_lastRelease.timestamp <= kRepeatGapMs);
+    const bool atOnce = event->key() == m_lastRelease.key && time != 0 && time >= m_lastRelease.timestamp &&
+                        time - m_lastRelease.timestamp <= kRepeatGapMs;
+    const bool repeat = event->isAutoRepeat() || m_keyDown[index] || atOnce;
+    m_keyDown[index] = true;
     if (repeat)
         return;
     MessageArgs args;
-    args.id = areaKey->code;
-    m_frame->Deliver(areaKey->kind, args);
+    args.id = kAreaKeys[index].code;
+    m_frame->Deliver(kAreaKeys[index].kind, args);
 }
 
 void ClientArea::keyReleaseEvent(QKeyEvent* event)
 {
     m_lastRelease = {event->key(), event->timestamp()};
+    if (const std::size_t index = AreaKeyIndex(event->key()); index < kAreaKeys.size() && !event->isAutoRepeat())
+        m_keyDown[index] = false;
     QWidget::keyReleaseEvent(event);
+}
+
+// A key let go while another window had the keyboard sends this one no release.
+void ClientArea::focusOutEvent(QFocusEvent* event)
+{
+    m_keyDown.fill(false);
+    QWidget::focusOutEvent(event);
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,9 +21,12 @@ class FrameWidget;
 
 // The client area: keeps what was drawn on it in an image until the next repaint, and
 // tells a screen reader what is on it. It takes the keyboard focus: Left and Right are its
-// two mouse buttons.
+// two mouse buttons, and Home, End, Page Up and Page Down keys of its own.
 class ClientArea : public DescribedArea {
 public:
+    // The keys of the area: Left, Right, Home, End, Page Up, Page Down.
+    static constexpr std::size_t kAreaKeyCount = 6;
+
     explicit ClientArea(FrameWidget* frame);
     ~ClientArea() override;
 
@@ -57,6 +61,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void NewImage();
@@ -76,6 +81,7 @@ private:
         int key = 0;
         quint64 timestamp = 0;
     } m_lastRelease; // the last key let go, to tell an X server's repeats
+    std::array<bool, kAreaKeyCount> m_keyDown{}; // each key of the area pressed and not let go
     std::function<void(int, int, std::string_view)> m_textHook;
 
     friend class PlatformTestAccess;
