@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -155,7 +156,7 @@ TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
     const Case cases[] = {{Qt::Key_End, 116}, {Qt::Key_PageUp, 106}, {Qt::Key_PageDown, 116}, {Qt::Key_PageDown, 9},
                           {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 0},    {Qt::Key_Home, 0},       {Qt::Key_PageDown, 10}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         told.clear();
         QTest::keyClick(Client(), c.key);
         EXPECT_EQ(Access::ShownStep(*frame), c.step);
@@ -198,7 +199,7 @@ TEST_F(AccessibilityTest, StartAndStopByHandAreSpoken)
                                                                                 " positions."}));
     FinishSearch();
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_End}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         MenuAction("File", "Show Solution")->trigger();
         ASSERT_TRUE(WaitFor([this] { return Access::ShownStep(*frame) >= 2; }, 5000));
         told.clear();
