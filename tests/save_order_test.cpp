@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The steps of a save that replaces its file, in their order, and a failure at each of
-// them. This binary is linked with --wrap for openat, fsync, linkat and renameat, so the
+// them. This binary is linked with --wrap for openat, fsync, linkat, renameat and fsetxattr, so the
 // file layer's calls go through the __wrap_ functions below, which log them and can
 // fail one, or refuse unnamed files as some file systems do. The naming and the rename
 // run in a child process: the log is a pipe, written with plain write() calls.
@@ -14,8 +14,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -25,7 +27,7 @@
 
 namespace {
 
-enum class Step { None, FlushFile, NameTemporary, Rename, FlushFolder };
+enum class Step { None, GiveAttribute, FlushFile, NameTemporary, Rename, FlushFolder };
 
 struct Wraps {
     bool refuseUnnamed = false; // as a file system without O_TMPFILE does
@@ -86,6 +88,7 @@ int __real_openat(int folder, const char* name, int flags, ...);
 int __real_fsync(int fd);
 int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
 int __real_renameat(int fromFolder, const char* from, int toFolder, const char* to);
+int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 
 int __wrap_openat(int folder, const char* name, int flags, mode_t mode)
 {
@@ -113,6 +116,12 @@ int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* 
 {
     Log("rename ", from, " to ", to);
     return FailsAt(Step::Rename) ? -1 : __real_renameat(fromFolder, from, toFolder, to);
+}
+
+int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    Log("give ", name);
+    return FailsAt(Step::GiveAttribute) ? -1 : __real_fsetxattr(fd, name, value, size, flags);
 }
 }
 
@@ -202,6 +211,35 @@ TEST_P(SaveOrderTest, FolderThatCannotBeFlushedIsReportedWithTheNewFileInPlace)
     EXPECT_NE(failure.find("Saving solfile.puz failed"), std::string::npos) << failure;
     EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
     EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
+}
+
+// The new file takes the old one's attributes before anything is written; one that it
+// cannot be given sends the save to the old file itself, written in place, which keeps
+// it, and no temporary is left.
+TEST_P(SaveOrderTest, AttributeThatCannotBeGivenMeansTheFileIsWrittenInPlace)
+{
+    const std::string note = "kept with the name";
+    ASSERT_EQ(::setxattr("solfile.puz", "user.note", note.data(), note.size(), 0), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat("solfile.puz", &before), 0);
+    g_wraps.failing = Step::GiveAttribute;
+    EXPECT_EQ(Save(), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"give user.note", "flush file"}));
+    EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
+    struct stat after {};
+    ASSERT_EQ(::stat("solfile.puz", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    std::string value(64, '\0');
+    value.resize(static_cast<std::size_t>(std::max<ssize_t>(
+        ::getxattr("solfile.puz", "user.note", value.data(), value.size()), 0)));
+    EXPECT_EQ(value, note);
+    EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
+
+    g_wraps.failing = Step::None; // given, the file is replaced
+    EXPECT_EQ(Save(), "");
+    EXPECT_EQ(log.front(), "give user.note");
+    ASSERT_EQ(::stat("solfile.puz", &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporary, SaveOrderTest, ::testing::Values(false, true),

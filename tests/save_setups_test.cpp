@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -31,6 +32,21 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+
+// A save in place writes its file with one pwrite; linked with --wrap=pwrite, this binary
+// can hold it there a moment after the write, before the cut that follows, to let another
+// copy of the program in between if it could.
+namespace {
+useconds_t g_pauseAfterPwriteUs = 0;
+}
+extern "C" ssize_t __real_pwrite(int fd, const void* buffer, size_t count, off_t offset);
+extern "C" ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    const ssize_t put = __real_pwrite(fd, buffer, count, offset);
+    if (g_pauseAfterPwriteUs != 0)
+        usleep(g_pauseAfterPwriteUs);
+    return put;
+}
 
 namespace {
 
@@ -180,7 +196,7 @@ struct Expected {
     std::vector<std::string> entries;
     // Further files of the case folder that must stay byte for byte, on the same inode.
     std::vector<std::string> untouched = {};
-    // The access control list (as getfacl prints it) and the user.note attribute of `file`
+    // The access control list (as getfacl prints it) and the note attributes of `file`
     // must be as before.
     bool attributesKept = false;
 };
@@ -218,13 +234,31 @@ std::string RunCommand(const std::string& command)
     return out;
 }
 
-// The access control list as getfacl prints it, and the user.note attribute.
+// The access control list as getfacl prints it, and the user.note and trusted.note
+// attributes.
 std::string AttributesOf(const fs::path& file)
 {
-    std::string note(256, '\0');
-    const ssize_t length = getxattr(file.c_str(), "user.note", note.data(), note.size());
-    note.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return RunCommand("getfacl --absolute-names " + file.string() + " 2>&1") + "user.note=" + note;
+    std::string out = RunCommand("getfacl --absolute-names " + file.string() + " 2>&1");
+    for (const char* name : {"user.note", "trusted.note"}) {
+        std::string value(256, '\0');
+        const ssize_t length = getxattr(file.c_str(), name, value.data(), value.size());
+        value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        out += std::string(name) + "=" + value + "\n";
+    }
+    return out;
+}
+
+void SetNote(const fs::path& path)
+{
+    const std::string note = "kept with the name";
+    Require(setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0, "setxattr user.note");
+}
+
+// Every new file in the folder lets in a named user.
+void SetDefaultAccessControlList(const fs::path& folder)
+{
+    Require(std::system(("setfacl -d -m u:daemon:rw-,u::rw-,g::r--,o::r-- " + folder.string()).c_str()) == 0,
+            "setfacl -d");
 }
 
 // A file with an access control list that lets in a named user and a named group, whose
@@ -233,8 +267,7 @@ void MakeFileWithAttributes(const fs::path& path)
 {
     MakeFile(path, kOldBytes, kNobody, kNogroup, 0640);
     Require(std::system(("setfacl -m u:daemon:rw-,g:users:r-- " + path.string()).c_str()) == 0, "setfacl");
-    const std::string note = "kept with the name";
-    Require(setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0, "setxattr user.note");
+    SetNote(path);
     Require(AttributesOf(path).find("user:daemon:rw-") != std::string::npos, "an access control list");
 }
 
@@ -346,18 +379,114 @@ std::vector<SaveCase> Cases()
          {1, "", {}, "case/solfile.puz", fresh, kRoot, 0, 0644, 1, false,
           {"solfile.puz", "solfile.puz.2024v1", "solfile.puz.XyZ123", "solfile.puz.backup"},
           {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}}},
+        // Replaced, with everything the file carried: its access control list, its mask
+        // apart from the group's own permission, and a user attribute.
         {"FileWithAnAccessControlListSavedByItsOwner", kNobody,
          [](const fs::path& b) {
              MakeFolder(b / "case", kNobody, 0755);
              MakeFileWithAttributes(b / "case/solfile.puz");
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, true, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithAnAccessControlListSavedByRoot", kRoot,
          [](const fs::path& b) {
              MakeFolder(b / "case", kNobody, 0755);
              MakeFileWithAttributes(b / "case/solfile.puz");
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, true, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+        // As a browser marks a download: a user attribute alone.
+        {"FileWithAUserAttributeSavedByItsOwner", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             SetNote(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+        {"FileWithAUserAttributeSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             SetNote(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+        {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             SetDefaultAccessControlList(b / "case");
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+        {"ReadOnlyFileSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0444);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0444, 1, false, {"solfile.puz"}}},
+        {"FileOfAGroupTheOwnerIsNotInSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, 0, 0644);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, 0, 0644, 1, false, {"solfile.puz"}}},
+        // A folder whose default access control list every new file inherits: the new
+        // file drops what the old one lacked, and keeps what it had.
+        {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             SetDefaultAccessControlList(b / "case");
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+        {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             SetDefaultAccessControlList(b / "case");
+             MakeFileWithAttributes(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+        {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             SetDefaultAccessControlList(b / "case");
+             MakeFileWithAttributes(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+        // An attribute only root may read or give: root's save keeps it on a new file.
+        {"FileWithATrustedAttributeSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             const std::string value = "root's";
+             Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
+                     "setxattr trusted.note");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+        // Invisible to its owner, so beyond a save of theirs: the new file is without it.
+        {"FileWithATrustedAttributeSavedByItsOwner", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             const std::string value = "root's";
+             Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
+                     "setxattr trusted.note");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}}},
+        {"FileWithASecondHardLinkSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
+         },
+         {1, "", {}, "case/other.puz", fresh, kNobody, kNogroup, 0644, 2, true, {"other.puz", "solfile.puz"}}},
+        // A second link and an access control list: only in place keeps both.
+        {"FileWithASecondHardLinkAndAnAccessControlList", kNobody,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kNobody, 0755);
+             MakeFileWithAttributes(b / "case/solfile.puz");
+             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 2, true, {"other.puz", "solfile.puz"}, {}, true}},
         {"FileOfASupplementaryGroupOfTheUser", kNobody,
          [](const fs::path& b) {
              MakeFolder(b / "case", kNobody, 0755);
@@ -441,22 +570,19 @@ TEST_P(SaveSetupTest, KeepsWhatAPlainWriteWouldKeep)
 INSTANTIATE_TEST_SUITE_P(Setups, SaveSetupTest, ::testing::ValuesIn(Cases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// A program killed at any moment of a save leaves the old file or the new one, whole,
-// and nothing else.
-TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
+// Saves of `a` and `b` in turn in a child process, killed after a random moment, again
+// and again: after each kill, `check` looks at what was left.
+void KillDuringSaves(const std::string& a, const std::string& b, int kills,
+                     const std::function<void(int kill, const std::string& left)>& check)
 {
-    ScopedWorkingDirectory directory;
-    const std::string shortBytes = NewBytes().substr(0, 60);
-    auto longPath = EngineHolding(NewBytes());
-    auto shortPath = EngineHolding(shortBytes);
-    WriteWholeFile("solfile.puz", shortBytes);
+    auto first = EngineHolding(a);
+    auto second = EngineHolding(b);
     std::mt19937 random(20261211);
     std::uniform_int_distribution<int> delayUs(0, 6000);
     // A save killed as it names its file leaves a short-lived helper to finish the
     // rename; it becomes our child, so that we can wait for it before looking.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    int longs = 0, shorts = 0;
-    for (int kill = 0; kill < 60; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
         if (saver == 0) {
@@ -464,19 +590,98 @@ TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
             // loaded machine lets a round finish one save only.
             CRecordingDC quiet(false);
             for (int i = kill;; ++i)
-                (i % 2 ? shortPath : longPath)->SaveSolution(&quiet);
+                (i % 2 ? second : first)->SaveSolution(&quiet);
         }
         usleep(static_cast<useconds_t>(500 + delayUs(random)));
         ::kill(saver, SIGKILL);
         while (waitpid(-1, nullptr, 0) > 0) {
         }
-        ASSERT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"}) << "after kill " << kill;
-        const std::string left = ReadWholeFile("solfile.puz");
-        ASSERT_TRUE(left == NewBytes() || left == shortBytes) << "after kill " << kill << ": " << left.size() << " bytes";
-        (left == shortBytes ? shorts : longs) += 1;
+        check(kill, ReadWholeFile("solfile.puz"));
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
-    EXPECT_GT(longs, 0);
-    EXPECT_GT(shorts, 0);
+}
+
+// A program killed at any moment of a save leaves the old file or the new one, whole,
+// and nothing else: a file replaced (plain, or carrying an access control list and an
+// attribute, which the new file takes on), and a file written in place (a second link)
+// where old and new are of one length.
+TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
+{
+    const std::string longBytes = NewBytes();
+    const std::string shortBytes = NewBytes().substr(0, 60);
+    const std::string otherLong(NewBytes().size(), '1');
+    struct KillCase {
+        const char* name;
+        std::string a, b;
+        std::function<void()> setUp;
+        std::vector<std::string> entries;
+    };
+    const KillCase cases[] = {
+        {"a plain file, replaced", longBytes, shortBytes, [] {}, {"solfile.puz"}},
+        {"a file with an access control list and an attribute, replaced", longBytes, shortBytes,
+         [] {
+             Require(std::system("setfacl -m u:daemon:rw-,g:users:r-- solfile.puz") == 0, "setfacl");
+             SetNote("solfile.puz");
+         },
+         {"solfile.puz"}},
+        {"a file with a second link, in place", longBytes, otherLong,
+         [] { Require(link("solfile.puz", "other.puz") == 0, "link"); }, {"other.puz", "solfile.puz"}},
+    };
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        WriteWholeFile("solfile.puz", c.b);
+        c.setUp();
+        ASSERT_FALSE(HasFailure());
+        const std::string attributes = AttributesOf("solfile.puz");
+        int as = 0, bs = 0;
+        KillDuringSaves(c.a, c.b, 40, [&](int kill, const std::string& left) {
+            ASSERT_EQ(directory.Entries(), c.entries) << "after kill " << kill;
+            ASSERT_TRUE(left == c.a || left == c.b) << "after kill " << kill << ": " << left.size() << " bytes";
+            ASSERT_EQ(AttributesOf("solfile.puz"), attributes) << "after kill " << kill;
+            (left == c.a ? as : bs) += 1;
+        });
+        EXPECT_GT(as, 0);
+        EXPECT_GT(bs, 0);
+    }
+}
+
+// Two copies of the program saving one file in place at once, a long path and a short
+// one, never mix them: each write and cut is whole before the other's begins, even with
+// a pause between the two.
+TEST(SaveCrashTest, TwoCopiesSavingInPlaceLeaveOneWholeFile)
+{
+    ScopedWorkingDirectory directory;
+    g_pauseAfterPwriteUs = 300;
+    const std::string longBytes = NewBytes();
+    const std::string shortBytes = NewBytes().substr(0, 60);
+    WriteWholeFile("solfile.puz", shortBytes);
+    ASSERT_EQ(link("solfile.puz", "other.puz"), 0);
+    auto longPath = EngineHolding(longBytes);
+    auto shortPath = EngineHolding(shortBytes);
+    for (int round = 0; round < 20; ++round) {
+        std::array<pid_t, 2> savers{};
+        for (std::size_t i = 0; i < savers.size(); ++i) {
+            savers[i] = fork();
+            ASSERT_GE(savers[i], 0);
+            if (savers[i] == 0) {
+                CRecordingDC quiet(false);
+                int saved = 0;
+                for (int n = 0; n < 30; ++n)
+                    saved += (i == 0 ? longPath : shortPath)->SaveSolution(&quiet) == 1 ? 1 : 0;
+                _exit(saved == 30 ? 0 : 1);
+            }
+        }
+        for (pid_t saver : savers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(saver, &status, 0), saver);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in round " << round;
+        }
+        const std::string left = ReadWholeFile("solfile.puz");
+        ASSERT_TRUE(left == longBytes || left == shortBytes) << "round " << round << ": " << left.size() << " bytes";
+    }
+    g_pauseAfterPwriteUs = 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "exceptions.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,22 +99,131 @@ bool InGroup(gid_t group)
     return false;
 }
 
-// A new file can stand in for the old one only if nobody could tell them apart: one
-// link, owner and group the user can give the new file, and nothing carried beside the
-// content and the mode (an access control list or any other extended attribute) that a
-// new file would lose. Attributes the user cannot see (trusted.* for all but root) are
-// beyond this test.
+// A new file can stand in for the old one only if it can be given what the old one is
+// besides its content: one link (a new file would part a second one from it), and an
+// owner and group the user can give. Its mode and extended attributes are copied when it
+// is made (CopyWhatTheFileIs), and where that cannot be done the old file is written in
+// place after all.
 bool NewFileCanStandIn(const SaveTarget& old)
 {
     if (old.info.st_nlink != 1)
         return false;
-    const std::string path = old.folder + "/" + old.name;
-    const ssize_t attributes = ::llistxattr(path.c_str(), nullptr, 0);
-    if (attributes != 0 && !(attributes < 0 && (errno == ENOTSUP || errno == ENOSYS)))
-        return false;
     if (::geteuid() == 0)
         return true;
     return old.info.st_uid == ::geteuid() && InGroup(old.info.st_gid);
+}
+
+// Extended attributes, each name with its value. Those a user may not read (trusted.*
+// for all but root) are not listed to them, and so are beyond a save.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+bool NoAttributesHere(ssize_t result) { return result < 0 && (errno == ENOTSUP || errno == ENOSYS); }
+
+std::vector<std::string> SplitNames(const std::vector<char>& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Through a path (the old file, which the user may be unable to open) or a descriptor
+// (the new one): `list` and `get` are the l- or f- calls.
+template <class List, class Get>
+bool ReadAttributes(List list, Get get, Attributes& out)
+{
+    out.clear();
+    const ssize_t size = list(nullptr, 0);
+    if (size == 0 || NoAttributesHere(size))
+        return true;
+    if (size < 0)
+        return false;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t listed = list(names.data(), names.size());
+    if (listed < 0)
+        return false;
+    names.resize(static_cast<std::size_t>(listed));
+    for (const std::string& name : SplitNames(names)) {
+        const ssize_t length = get(name.c_str(), nullptr, 0);
+        if (length < 0)
+            return false;
+        std::string value(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = get(name.c_str(), value.data(), value.size());
+        if (got < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(got));
+        out.emplace_back(name, value);
+    }
+    return true;
+}
+
+bool AttributesOfPath(const std::string& path, Attributes& out)
+{
+    return ReadAttributes([&](char* list, std::size_t size) { return ::llistxattr(path.c_str(), list, size); },
+                          [&](const char* name, void* value, std::size_t size) {
+                              return ::lgetxattr(path.c_str(), name, value, size);
+                          },
+                          out);
+}
+
+bool AttributesOfFd(int fd, Attributes& out)
+{
+    return ReadAttributes([&](char* list, std::size_t size) { return ::flistxattr(fd, list, size); },
+                          [&](const char* name, void* value, std::size_t size) {
+                              return ::fgetxattr(fd, name, value, size);
+                          },
+                          out);
+}
+
+const std::string* ValueOf(const Attributes& attributes, const std::string& name)
+{
+    for (const auto& [key, value] : attributes)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+// Security labels are the system's, given to every new file; all else a new file holds
+// that the old one lacks came from the folder (a default access control list) and goes.
+bool SystemsOwn(const std::string& name) { return name.rfind("security.", 0) == 0; }
+
+// Gives the new file, open as `fd`, what the old file is besides its content: owner,
+// group, every extended attribute the user can read (its access control list among
+// them), none it lacks, and its mode; then reads them back to check. False where any of
+// it cannot be done: a rename would then change the file.
+bool CopyWhatTheFileIs(int fd, const std::string& oldPath, const struct stat& old)
+{
+    const bool sameOwner = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+    if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    Attributes wanted, inherited;
+    if (!AttributesOfPath(oldPath, wanted) || !AttributesOfFd(fd, inherited))
+        return false;
+    for (const auto& [name, value] : inherited)
+        if (ValueOf(wanted, name) == nullptr && !SystemsOwn(name) && ::fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    for (const auto& [name, value] : wanted)
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    // After the access control list, whose mask the mode's group bits then set again.
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    Attributes given;
+    if (!AttributesOfFd(fd, given))
+        return false;
+    for (const auto& [name, value] : wanted)
+        if (const std::string* now = ValueOf(given, name); now == nullptr || *now != value)
+            return false;
+    for (const auto& [name, value] : given)
+        if (ValueOf(wanted, name) == nullptr && !SystemsOwn(name))
+            return false;
+    struct stat made {};
+    return ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+           (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
 // How a save writes its file, chosen before anything is written and never changed after
@@ -189,15 +299,23 @@ CFile::~CFile()
 
 void CFile::Discard()
 {
+    DiscardReplacement();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
+    m_inPlaceBytes.clear();
+    m_mode = Mode::Closed;
+}
+
+// The open file, and a named temporary with it; the folder stays open.
+void CFile::DiscardReplacement()
+{
     if (m_fd >= 0)
         ::close(m_fd); // an unnamed replacement vanishes with it
     if (!m_tempName.empty())
         ::unlinkat(m_folderFd, m_tempName.c_str(), 0);
-    if (m_folderFd >= 0)
-        ::close(m_folderFd);
-    m_fd = m_folderFd = -1;
+    m_fd = -1;
     m_tempName.clear();
-    m_mode = Mode::Closed;
 }
 
 void CFile::Fail(const std::string& what, const std::string& reason) const
@@ -246,7 +364,16 @@ BOOL CFile::OpenForWriting(const char* fileName)
     m_target = target.name;
     bool opened = false;
     switch (ChooseSaveWay(m_folderFd, target)) {
-    case SaveWay::Replace: opened = OpenReplacement(target); break;
+    case SaveWay::Replace:
+        switch (OpenReplacement(target)) {
+        case Opened::Yes: opened = true; break;
+        case Opened::CannotKeep: // a new file would lose what this one is
+            DiscardReplacement();
+            opened = OpenInPlace(target);
+            break;
+        case Opened::Failed: break;
+        }
+        break;
     case SaveWay::InPlace: opened = OpenInPlace(target); break;
     case SaveWay::Refuse: break;
     }
@@ -255,8 +382,8 @@ BOOL CFile::OpenForWriting(const char* fileName)
     return opened ? 1 : 0;
 }
 
-// A new file, unnamed until Close, with the old file's owner, group and mode.
-bool CFile::OpenReplacement(const SaveTarget& target)
+// A new file, unnamed until Close, that is what the old file was but for its content.
+CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
 {
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -271,15 +398,11 @@ bool CFile::OpenReplacement(const SaveTarget& target)
         }
     }
     if (m_fd < 0)
-        return false;
-    if (target.exists) {
-        const struct stat& old = target.info;
-        const bool sameOwner = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
-        if ((!sameOwner && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) || ::fchmod(m_fd, old.st_mode & 07777) != 0)
-            return false;
-    }
+        return Opened::Failed;
+    if (target.exists && !CopyWhatTheFileIs(m_fd, target.folder + "/" + target.name, target.info))
+        return Opened::CannotKeep;
     m_mode = Mode::Replacing;
-    return true;
+    return Opened::Yes;
 }
 
 // The old file itself: the folder refuses a new file, or a new file would not be this
@@ -331,6 +454,12 @@ void CFile::Write(const void* buffer, UINT count)
     if (m_mode != Mode::Replacing && m_mode != Mode::InPlace)
         Fail("Writing", "the file is not open for writing");
     const auto* bytes = static_cast<const char*>(buffer);
+    if (m_mode == Mode::InPlace) {
+        // Kept until Close, which writes the whole file at once.
+        m_inPlaceBytes.append(bytes, count);
+        m_bytesWritten += count;
+        return;
+    }
     UINT done = 0;
     while (done < count) {
         const ssize_t put = ::write(m_fd, bytes + done, count - done);
@@ -357,10 +486,7 @@ void CFile::Close()
         return;
     }
     case Mode::InPlace:
-        if (::ftruncate(m_fd, static_cast<off_t>(m_bytesWritten)) != 0)
-            Fail("Saving", std::strerror(errno));
-        if (::fsync(m_fd) != 0)
-            Fail("Saving", std::strerror(errno));
+        WriteInPlace();
         break;
     case Mode::Replacing:
         CommitReplacement();
@@ -403,6 +529,49 @@ void CFile::CommitReplacement()
     if (error != 0)
         Fail("Saving", std::strerror(error));
     FlushFolder();
+}
+
+// The whole file in one write, under a lock that another copy of the program saving the
+// same file waits for: two saves never mix. (A program that is not this one and takes no
+// lock is not kept out.) A kill between the write and the cut that
+// follows can leave the tail of a longer old file behind the new content; nothing else.
+void CFile::WriteInPlace()
+{
+    LockForWriting();
+    std::size_t done = 0;
+    while (done < m_inPlaceBytes.size()) {
+        const ssize_t put = ::pwrite(m_fd, m_inPlaceBytes.data() + done, m_inPlaceBytes.size() - done,
+                                     static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            Fail("Writing", put < 0 ? std::strerror(errno) : "nothing could be written");
+        done += static_cast<std::size_t>(put);
+    }
+    if (::ftruncate(m_fd, static_cast<off_t>(m_inPlaceBytes.size())) != 0)
+        Fail("Saving", std::strerror(errno));
+    // Held for the write and the cut alone: the flush is for a power cut, not for another
+    // copy, which would otherwise wait for the disk.
+    ::flock(m_fd, LOCK_UN);
+    if (::fsync(m_fd) != 0)
+        Fail("Saving", std::strerror(errno));
+}
+
+// Waits a while for a save of another copy, never for ever: a lock held longer than any
+// save takes is someone else's business, and the save fails with the old file unchanged.
+void CFile::LockForWriting()
+{
+    constexpr int kAttempts = 200;
+    constexpr useconds_t kPauseUs = 10000; // two seconds in all
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return; // a file system without locks: written all the same
+        ::usleep(kPauseUs);
+    }
+    m_mode = Mode::Named; // nothing written yet
+    Fail("Saving", "another program kept the file locked; the file was left as it was");
 }
 
 void CFile::FlushFolder()

@@ -28,29 +28,37 @@ public:
     // Reading opens an existing regular file only, and never waits: a pipe or device
     // under the name counts as a file that cannot be opened.
     // Writing replaces the file whole where the replacement can take the old file's
-    // place unchanged (same owner, group and mode, no other link to it, no access control
-    // list or other extended attribute): the new file gets the name only when Close
-    // succeeds. Otherwise, when the user may write the file itself, it is written in
-    // place. Nothing but that file and the save's own temporary is ever touched. A symbolic link is followed to its target,
-    // except one that another user planted in a shared sticky folder.
+    // place unchanged: it is given the old file's owner, group, mode and every extended
+    // attribute the user can read (an access control list among them), and gets the name
+    // only when Close succeeds. Otherwise (another link to the file, an owner or an
+    // attribute that cannot be given), when the user may write the file itself, it is
+    // written in place, whole, in Close. Nothing but that file and the save's own
+    // temporary is ever touched. A symbolic link is followed to its target, except one
+    // that another user planted in a shared sticky folder.
     BOOL Open(const char* fileName, UINT openFlags, void* error = nullptr);
     std::uint64_t GetLength() const;
     // Reads until `count` bytes or the end of the file; returns the bytes read.
     UINT Read(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);
     // A replacement is flushed to disk, named, and its folder flushed; a file written in
-    // place is cut to what was written and flushed.
+    // place gets all that was written in one write under a lock, is cut to it and
+    // flushed.
     void Close();
 
 private:
     enum class Mode { Closed, Reading, InPlace, Replacing, Named };
 
     BOOL OpenForReading(const char* fileName);
+    enum class Opened { Yes, Failed, CannotKeep };
+
     BOOL OpenForWriting(const char* fileName);
-    bool OpenReplacement(const SaveTarget& target);
+    Opened OpenReplacement(const SaveTarget& target);
     bool OpenInPlace(const SaveTarget& target);
     void CommitReplacement();
+    void WriteInPlace();
+    void LockForWriting();
     void FlushFolder();
+    void DiscardReplacement();
     void Discard();
     [[noreturn]] void Fail(const std::string& what, const std::string& reason) const;
 
@@ -61,4 +69,5 @@ private:
     std::string m_target;    // that file's name in its folder
     std::string m_tempName;  // a named temporary, where the folder has no unnamed files
     std::uint64_t m_bytesWritten = 0;
+    std::string m_inPlaceBytes; // what Close writes into a file saved in place
 };
