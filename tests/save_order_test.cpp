@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,11 +38,13 @@ struct Wraps {
 };
 Wraps g_wraps;
 
-// A temporary's random part left out: "solfile.puz.XXXXXX" is logged as "solfile.puz.*".
+// A temporary's random part left out: ".solfile.puz.puzzle-solver-XXXXXX" is logged as
+// ".solfile.puz.puzzle-solver-*".
+constexpr char kTemporaryPrefix[] = ".solfile.puz.puzzle-solver-";
 bool IsTemporary(const char* name)
 {
-    static constexpr char kPrefix[] = "solfile.puz.";
-    return std::strncmp(name, kPrefix, sizeof kPrefix - 1) == 0 && std::strlen(name) == sizeof kPrefix - 1 + 6;
+    return std::strncmp(name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0 &&
+           std::strlen(name) == sizeof kTemporaryPrefix - 1 + 6;
 }
 
 // One line of the log, in one write: safe in the child, whole in the pipe.
@@ -48,8 +52,8 @@ void Log(const char* what, const char* name = "", const char* what2 = "", const 
 {
     std::array<char, 512> line{};
     std::size_t length = 0;
-    for (const char* part : {what, IsTemporary(name) ? "solfile.puz.*" : name, what2,
-                             IsTemporary(name2) ? "solfile.puz.*" : name2})
+    for (const char* part : {what, IsTemporary(name) ? ".solfile.puz.puzzle-solver-*" : name, what2,
+                             IsTemporary(name2) ? ".solfile.puz.puzzle-solver-*" : name2})
         for (; *part != '\0' && length + 1 < line.size(); ++part)
             line[length++] = *part;
     line[length++] = '\n';
@@ -180,8 +184,8 @@ TEST_P(SaveOrderTest, NewFileIsFlushedThenRenamedOverTheOldThenTheFolderFlushed)
     EXPECT_EQ(Save(), "");
     std::vector<std::string> expected{"flush file"};
     if (!GetParam())
-        expected.push_back("name solfile.puz.*");
-    expected.insert(expected.end(), {"rename solfile.puz.* to solfile.puz", "flush folder"});
+        expected.push_back("name .solfile.puz.puzzle-solver-*");
+    expected.insert(expected.end(), {"rename .solfile.puz.puzzle-solver-* to solfile.puz", "flush folder"});
     EXPECT_EQ(log, expected);
     EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
     EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
@@ -240,6 +244,34 @@ TEST_P(SaveOrderTest, AttributeThatCannotBeGivenMeansTheFileIsWrittenInPlace)
     EXPECT_EQ(log.front(), "give user.note");
     ASSERT_EQ(::stat("solfile.puz", &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
+}
+
+// A save killed while its temporary had a name left it behind: a later save removes
+// such a name, and only where it is surely a leftover of this program's: its pattern, a
+// plain file of the user's with one link, untouched for over an hour. (The unnamed case
+// leaves no name to remove, and looks for none.)
+TEST_P(SaveOrderTest, StaleTemporariesOfThisProgramAreRemovedAndNothingElse)
+{
+    const auto make = [](const std::string& name, bool aged) {
+        WriteWholeFile(name, "left by a killed save");
+        if (aged) {
+            const timespec times[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    };
+    const std::string stale = std::string(kTemporaryPrefix) + "Ab12Cd";
+    make(stale, true);
+    make(std::string(kTemporaryPrefix) + "Fresh1", false);              // a save that may be running
+    make(std::string(kTemporaryPrefix) + "Linked", true);               // a second link: not ours alone
+    ASSERT_EQ(::link((std::string(kTemporaryPrefix) + "Linked").c_str(), "user-link"), 0);
+    make(std::string(kTemporaryPrefix) + "Long123", true);              // not the pattern
+    make("solfile.puz.Ab12Cd", true);                                   // a user's look-alike
+    ASSERT_EQ(::symlink("solfile.puz", (std::string(kTemporaryPrefix) + "Symlnk").c_str()), 0);
+    std::vector<std::string> expected = directory.Entries();
+    EXPECT_EQ(Save(), "");
+    if (GetParam())
+        expected.erase(std::find(expected.begin(), expected.end(), stale));
+    EXPECT_EQ(directory.Entries(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporary, SaveOrderTest, ::testing::Values(false, true),

@@ -212,8 +212,8 @@ struct SaveCase {
 
 const std::vector<std::string> kRefused = {"solfile.puz could not be opened."};
 
-// A user's own files whose names begin like the solution file's, one of them exactly in
-// the pattern of a save's temporary name.
+// A user's own files whose names begin like the solution file's, one of them in the
+// pattern saves named their temporaries with before.
 const std::vector<std::string> kLookAlikes = {"solfile.puz.backup", "solfile.puz.2024v1", "solfile.puz.XyZ123"};
 
 void MakeLookAlikes(const fs::path& folder, uid_t owner)

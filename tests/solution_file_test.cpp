@@ -155,12 +155,13 @@ TEST_F(SolutionFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporaryFile)
 }
 
 // A save touches no file but its own: not a user's copy beside it, whatever its name,
-// even one in the very pattern of a save's temporary.
+// even one in the pattern saves named their temporaries with before, or a fresh one in
+// today's.
 TEST_F(SolutionFileTest, SaveLeavesEveryOtherFileAlone)
 {
     auto search = SolvedEngine();
     const std::vector<std::string> others = {"solfile.puz.backup", "solfile.puz.Stale1", "solfile.puz.notes",
-                                             "solfile.puz."};
+                                             "solfile.puz.", ".solfile.puz.puzzle-solver-Fresh1"};
     for (const std::string& name : others)
         WriteWholeFile(name, "the user's own " + name);
     ASSERT_EQ(search->SaveSolution(&dc), 1);

@@ -5,6 +5,7 @@
 
 #include "exceptions.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -13,9 +14,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
 // The file a save writes: a name in a folder, after following symbolic links.
@@ -253,6 +258,52 @@ std::string RandomSuffix()
     return suffix;
 }
 
+// A save's temporary name, hidden and marked as this program's, so that it is never a
+// user's own file: ".solfile.puz.puzzle-solver-XXXXXX".
+constexpr std::string_view kTempMark = ".puzzle-solver-";
+
+std::string TemporaryName(const std::string& target) { return "." + target + std::string(kTempMark) + RandomSuffix(); }
+
+bool IsTemporaryName(std::string_view entry, const std::string& target)
+{
+    const std::size_t prefix = 1 + target.size() + kTempMark.size();
+    if (entry.size() != prefix + kTempSuffixLength || entry.front() != '.' ||
+        entry.substr(1, target.size()) != target || entry.substr(1 + target.size(), kTempMark.size()) != kTempMark)
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Older than any save that could still be running.
+constexpr time_t kStaleTemporarySeconds = 3600;
+
+// A save killed while its temporary had a name (on a file system without unnamed files)
+// left it beside the file: a later save removes such names, and only those: its own
+// pattern, a plain file of one link owned by this user, untouched for an hour.
+void RemoveStaleTemporaries(int folderFd, const std::string& target)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR* folder = ::fdopendir(listFd);
+    if (folder == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat info {};
+        if (IsTemporaryName(entry->d_name, target) &&
+            ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_nlink == 1 && info.st_uid == ::geteuid() && info.st_mtime + kStaleTemporarySeconds < now)
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : stale)
+        ::unlinkat(folderFd, name.c_str(), 0);
+}
+
 // Gives an unnamed file, open as `fd` and seen through /proc as `self`, a name in the
 // folder; false with errno set. Async-signal-safe, for the child below.
 bool LinkUnnamed(int fd, const char* self, int folderFd, const char* name)
@@ -388,8 +439,9 @@ CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // This file system has no unnamed files: a named temporary, removed on failure.
+        RemoveStaleTemporaries(m_folderFd, m_target);
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_tempName = m_target + "." + RandomSuffix();
+            m_tempName = TemporaryName(m_target);
             m_fd = ::openat(m_folderFd, m_tempName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 m_tempName.clear();
@@ -523,7 +575,7 @@ void CFile::CommitReplacement()
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        const std::string temp = m_target + "." + RandomSuffix();
+        const std::string temp = TemporaryName(m_target);
         error = NameAndRenameOver(m_fd, self.c_str(), m_folderFd, temp.c_str(), m_target.c_str());
     }
     if (error != 0)
