@@ -3,6 +3,7 @@
 #include "board_search.h"
 
 #include "file.h"
+#include "solution_file_texts.h"
 #include "window_geometry.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::int32_t CBoardSearch::SaveSolution(CDC* dc)
         return -1;
     CFile file;
     if (!file.Open(kFileName, CFile::modeCreate | CFile::modeWrite)) {
-        dc->TextOut(kFileLineX, kFileLineY, "solfile.puz could not be opened.");
+        dc->TextOut(kFileLineX, kFileLineY, kTextFileNotOpened);
         return -1;
     }
     for (std::int32_t k = 0; k <= m_nPathSteps; ++k)
@@ -30,7 +31,7 @@ std::int32_t CBoardSearch::SaveSolution(CDC* dc)
 std::int32_t CBoardSearch::LoadSolution(CDC* dc)
 {
     if (m_bDone != 0) {
-        dc->TextOut(kFileLineX, kFileLineY, "Puzzle was solved by program");
+        dc->TextOut(kFileLineX, kFileLineY, kTextSolvedByProgram);
         return m_nPathSteps;
     }
     CFile file;
@@ -38,7 +39,7 @@ std::int32_t CBoardSearch::LoadSolution(CDC* dc)
     const std::uint64_t length = opened ? file.GetLength() : 0;
     // More than a path's 200 Boards was not written by this program: refused unread.
     if (!opened || length > kMaxFileBytes) {
-        dc->TextOut(kFileLineX, kFileLineY, "solfile.puz wasn't opened for read.");
+        dc->TextOut(kFileLineX, kFileLineY, kTextFileNotRead);
         return -1;
     }
     // Counted from what the read delivered: a file that shrank since its length was
@@ -46,7 +47,7 @@ std::int32_t CBoardSearch::LoadSolution(CDC* dc)
     const UINT bytesRead = file.Read(m_path.data(), static_cast<UINT>(length));
     m_nPathSteps = static_cast<std::int32_t>(bytesRead / sizeof(Board)) - 1;
     CString text;
-    text.Format("Uploaded Length = %d", m_nPathSteps);
+    text.Format(kFormatUploadedLength, m_nPathSteps);
     dc->TextOut(kResultX, kResultY, text);
     m_bDone = 1;
     file.Close();

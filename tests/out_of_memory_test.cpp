@@ -63,4 +63,26 @@ TEST_F(OutOfMemoryTest, SaveThatRunsOutKeepsTheOldFileAndWorksLater)
     EXPECT_EQ(texts.back().text, kTextFileSaved);
 }
 
+// Every text the window writes is laid out before the first handler runs: written with
+// no memory left at all, it still shows, as it shows when memory is plenty. (Texts are
+// not recorded here: the record itself would need memory.)
+TEST_F(OutOfMemoryTest, TextsShowWithNoMemoryLeft)
+{
+    SetTextHook(frame, nullptr);
+    // Stop, then Open with no file here: its failure texts; each the first time it is
+    // written, with no memory at all; then the same again with memory.
+    for (UINT command : {ID_FILE_STOP, ID_FILE_OPEN}) {
+        SCOPED_TRACE(command);
+        const QImage before = Pixels();
+        {
+            failing_allocator::Scope nothing;
+            DeliverCommand(frame, command);
+        }
+        const QImage written = Pixels();
+        EXPECT_NE(written, before) << "nothing was written";
+        DeliverCommand(frame, command);
+        EXPECT_EQ(Pixels(), written);
+    }
+}
+
 } // namespace

@@ -53,7 +53,10 @@ export -f within find_window
 
 dbus-run-session -- bash -c '
   set -euo pipefail
-  fail() { echo "screen reader test: $*" >&2; echo "--- spoken:" >&2; cat "$spoken" >&2; exit 1; }
+  fail() {
+    echo "screen reader test: $*" >&2; echo "--- spoken:" >&2; cat "$spoken" >&2
+    echo "--- the end of Orca'"'"'s log:" >&2; tail -n 60 "$log" >&2; exit 1
+  }
   cd "$workdir"
   # Switched on as a desktop session does once a screen reader is wanted.
   dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
@@ -99,16 +102,30 @@ dbus-run-session -- bash -c '
     within 30 said_since "$pattern" || fail "after $*, Orca did not say /$pattern/"
   }
   status_bar() { keys_say "$1" KP_Insert+KP_Enter KP_Insert+KP_Enter; }
+  # F10 until Orca says the File menu opened: once in CI, right after the status-bar
+  # command, Orca echoed F10 and never presented the menu. Each retry closes whatever
+  # opened first, and says so.
+  open_file_menu() {
+    local attempt
+    for attempt in 1 2 3; do
+      mark
+      xdotool key F10
+      within 10 said_since "File\\." && return 0
+      echo "screen reader test: Orca did not say File after F10 (attempt $attempt); again" >&2
+      xdotool key Escape
+    done
+    fail "after F10, Orca did not say the File menu"
+  }
   move="the [0-9a-z, ]+ moves (up|down|left|right)\\."
 
   # The status-bar command before anything has run, so that Orca has looked at every place
   # while most were empty: later it must still read them.
   status_bar "Continue Solving Puzzle"
   # One Escape leaves the menu: Right then steps the search, and says what the step did.
-  keys_say "File\\." F10
+  open_file_menu
   keys_say "Num = 1: the starting position, 4 new positions\\." Escape Right
 
-  keys_say "File\\." F10
+  open_file_menu
   keys_say "Start\\." Down
   mark
   xdotool key Return
@@ -149,7 +166,7 @@ dbus-run-session -- bash -c '
     fail "a held Right took more than one step: $(tail -n +"$((held_from + 1))" "$spoken" | tr "\n" "|")"
 
   # A whole replay: about one utterance a second, and where it ended.
-  keys_say "File\\." F10
+  open_file_menu
   keys_say "Show Solution\\." Down Down Down Down
   mark
   replay_from=$since

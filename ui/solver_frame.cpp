@@ -5,6 +5,7 @@
 #include "main_frame_menu.h"
 #include "position_words.h"
 #include "resource.h"
+#include "solution_file_texts.h"
 #include "status_texts.h"
 
 CSolverFrame::CSolverFrame()
@@ -13,6 +14,27 @@ CSolverFrame::CSolverFrame()
     CenterWindow();
     SetInitialFields();
     DescribeClientArea();
+    PrepareTexts();
+}
+
+// Every text the window writes, laid out before the first handler runs: writing one
+// then allocates nothing, so a status text still shows when memory has run out. The
+// numbers of the formats are digits, each laid out already, and a minus sign.
+void CSolverFrame::PrepareTexts()
+{
+    for (const char* text : {kTextContinueSolving, kTextChooseShowSolution, kTextSolving, kTextShowingSolution,
+                             kTextSearchStopped, kTextDisplayStopped, kTextSolved, kTextFileSaved, kTextFileNotSaved,
+                             kTextFileRetrieved, kTextFileNotRetrieved, kTextFileNotOpened, kTextSolvedByProgram,
+                             kTextFileNotRead})
+        PrepareText(text);
+    for (const char* format :
+         {kFormatSteps, kFormatExpanded, kFormatStepNumberReplay, kFormatStepNumber, kFormatUploadedLength}) {
+        for (int sample : {0, -1}) {
+            CString text;
+            text.Format(format, sample);
+            PrepareText(text.str());
+        }
+    }
 }
 
 // For a screen reader: results are spoken as they come, counts are read when asked. The

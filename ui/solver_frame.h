@@ -37,6 +37,7 @@ private:
     // The fields as a new window has them, and as Reset leaves them.
     void SetInitialFields();
     void DescribeClientArea();
+    void PrepareTexts();
     // The status text a repaint writes, also written when a replay ends; returns it.
     const char* WritePaintText(CDC& dc);
     void ReportStatus(CDC& dc, const char* text);

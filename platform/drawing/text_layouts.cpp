@@ -42,10 +42,16 @@ TextLayouts::TextLayouts(const QFont& font)
     for (auto* table : {&m_kernAfterDigit, &m_kernBeforeDigit})
         for (auto& row : *table)
             row.fill(kUnknown);
-    // Every pair of digits at once, so that a count that reaches a new pair costs nothing.
-    for (char before = '0'; before <= '9'; ++before)
-        for (char after = '0'; after <= '9'; ++after)
-            Kerning(before, after);
+    // Every digit, and every digit beside every character a text may hold, at once: a
+    // count that reaches a new digit or a new pair then allocates nothing, even when
+    // memory has run out.
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        PieceOf(std::string_view(&digit, 1));
+        for (char other = ' '; other <= '~'; ++other) {
+            Kerning(digit, other);
+            Kerning(other, digit);
+        }
+    }
 }
 
 // Laid out as a painter lays out a text it draws, with the baseline at y 0.

@@ -2,8 +2,8 @@
 // The application object and the program's entry into the message loop.
 #include "application.h"
 
+#include "dispatch.h"
 #include "display_choice.h"
-
 #include "frame_widget.h"
 #include "window.h"
 
@@ -57,6 +57,24 @@ void TellTheDesktopWhoWeAre()
 
 } // namespace
 
+namespace {
+
+// Qt's own work can run out of memory too (a repaint, a flush to the display, a key
+// translated): its failure is caught where Qt delivers the event, told as a handler's
+// is, and the program goes on.
+class Toolkit : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        RunHandler(nullptr, [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+} // namespace
+
 int CWinApp::Run()
 {
     const DisplayChoice display = ChooseDisplay();
@@ -76,7 +94,7 @@ int CWinApp::Run()
     // Past a file-size limit a write should fail and be reported, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     std::optional<QuietStartup> quiet(std::in_place, display.where);
-    QApplication toolkit(argc, argv.data());
+    Toolkit toolkit(argc, argv.data());
     quiet.reset();
     TellTheDesktopWhoWeAre();
     // The loop ends with the main window, not with the last window of any kind.

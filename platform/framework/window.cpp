@@ -72,6 +72,12 @@ void CWnd::DescribePictureDetails(std::function<std::string(bool)> source)
         m_widget->Client()->Description().SetDetails(std::move(source));
 }
 
+void CWnd::PrepareText(std::string_view text)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->PrepareText(text);
+}
+
 void CWnd::Announce(std::string_view words)
 {
     if (m_widget != nullptr)

@@ -42,6 +42,9 @@ public:
     // The picture told at length, put together by `source` only when a screen reader
     // asks (told whether a board is shown or the picture has been erased).
     void DescribePictureDetails(std::function<std::string(bool boardShown)> source);
+    // A text the window will write (fixed, or a format filled in with sample numbers): laid
+    // out ahead, so that writing it allocates nothing, not even when memory has run out.
+    void PrepareText(std::string_view text);
     // Has a screen reader speak `words` at the end of this handler, after the news
     // written or asked for before them.
     void Announce(std::string_view words);

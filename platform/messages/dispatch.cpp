@@ -27,9 +27,13 @@ namespace {
 constexpr std::size_t kEmergencyReserveBytes = 16u << 20;
 std::unique_ptr<char[]> g_emergencyReserve;
 
+// Set while a failure is being told: the events that building the box sends run through
+// the dispatch too, and must not take back the memory set free for the box.
+bool g_reporting = false;
+
 void KeepEmergencyReserve()
 {
-    if (!g_emergencyReserve)
+    if (!g_emergencyReserve && !g_reporting)
         g_emergencyReserve.reset(new (std::nothrow) char[kEmergencyReserveBytes]);
 }
 
@@ -58,12 +62,16 @@ template <typename MakeText>
 void ReportFailure(QWidget* parent, MakeText makeText, std::string_view fallback) noexcept
 {
     ++TheDispatchRecord().failureCount;
+    const bool reportingAlready = g_reporting;
+    g_reporting = true;
     try {
         ShowFailure(parent, makeText());
+        g_reporting = reportingAlready;
         return;
     } catch (...) {
         // Nothing more can be done in a window; fall through to standard error.
     }
+    g_reporting = reportingAlready;
     const std::string_view prefix = "Puzzle Solver: ";
     (void)!::write(STDERR_FILENO, prefix.data(), prefix.size());
     (void)!::write(STDERR_FILENO, fallback.data(), fallback.size());

@@ -24,6 +24,13 @@ void PlatformTestAccess::SetTextHook(CWnd* window, std::function<void(int, int, 
     window->Widget()->Client()->m_textHook = std::move(hook);
 }
 
+void DeliverCommand(CWnd* window, UINT id)
+{
+    MessageArgs command;
+    command.id = id;
+    window->Widget()->Deliver(MessageKind::Command, command);
+}
+
 void DeliverTimerTick(CWnd* window, UINT id)
 {
     MessageArgs tick;

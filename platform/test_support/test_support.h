@@ -34,6 +34,9 @@ int VisibleFailureBoxes();
 
 // Delivers one tick of timer `id` to the window as its timer does.
 void DeliverTimerTick(CWnd* window, UINT id);
+// A menu command as the frame receives it, without the menu's own part (Qt's bookkeeping
+// for a triggered item).
+void DeliverCommand(CWnd* window, UINT id);
 
 // Makes the window paint every square it is asked to, shown already or not.
 void PaintEverySquare(CWnd* window);

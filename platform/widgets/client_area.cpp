@@ -5,6 +5,8 @@
 
 #include "dispatch.h"
 #include "frame_widget.h"
+#include "raster_dc.h"
+#include "text_layouts.h"
 #include "x11_key_repeat.h"
 
 #include <QKeyEvent>
@@ -54,6 +56,25 @@ void ClientArea::TextWritten(int x, int y, std::string_view text)
         m_textHook(x, y, text);
     if (QAccessible::isActive())
         m_accessibility->TextWritten(x, y, text);
+}
+
+void ClientArea::PrepareText(std::string_view text)
+{
+    m_preparedTexts.emplace_back(text);
+    TextLayouts::OfTextFont().Lay(text);
+}
+
+// The glyphs of the prepared texts at this image's pixel density, rendered into the font's
+// glyph cache by drawing them where no one sees them.
+void ClientArea::DrawPreparedTexts()
+{
+    if (m_preparedTexts.empty())
+        return;
+    QImage scratch(QSize(640, 20) * m_image.devicePixelRatio(), m_image.format());
+    scratch.setDevicePixelRatio(m_image.devicePixelRatio());
+    CRasterDC dc(scratch);
+    for (const std::string& text : m_preparedTexts)
+        dc.TextOut(0, 0, text.c_str());
 }
 
 void ClientArea::MarkDirty(const QRect& deviceRect)
@@ -127,6 +148,7 @@ void ClientArea::NewImage()
     m_textPainter.reset();
     m_image = QImage(size() * scale, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(scale);
+    DrawPreparedTexts();
     EraseImage();
     m_paintPending = true;
     update();

@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class FrameWidget;
 
@@ -45,6 +47,10 @@ public:
     void HandlerDone(bool quiet);
     // Has a screen reader, if one listens, speak `words` at the end of this handler.
     void Announce(std::string_view words);
+    // A text the window will write, laid out now and drawn once where no one sees it
+    // (again for each new image), so that writing it later allocates nothing: not when
+    // memory has run out, either.
+    void PrepareText(std::string_view text);
     // Marks a part of the image, in device pixels, as drawn: Present shows it.
     void MarkDirty(const QRect& deviceRect);
     // Sends the parts drawn since the last time to the screen.
@@ -66,6 +72,7 @@ protected:
 private:
     void NewImage();
     void EraseImage();
+    void DrawPreparedTexts();
 
     FrameWidget* m_frame;
     QImage m_image;
@@ -83,6 +90,7 @@ private:
     } m_lastRelease; // the last key let go, to tell an X server's repeats
     std::array<bool, kAreaKeyCount> m_keyDown{}; // each key of the area pressed and not let go
     std::function<void(int, int, std::string_view)> m_textHook;
+    std::vector<std::string> m_preparedTexts;
 
     friend class PlatformTestAccess;
 };
