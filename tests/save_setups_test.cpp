@@ -25,6 +25,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -644,6 +645,8 @@ TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
         });
         EXPECT_GT(as, 0);
         EXPECT_GT(bs, 0);
+        std::printf("%s: of 40 kills, %d left the one file whole, %d the other, %d something else\n", c.name, as, bs,
+                    40 - as - bs);
     }
 }
 
