@@ -128,10 +128,10 @@ std::vector<std::string> SplitNames(const std::vector<char>& list)
 {
     std::vector<std::string> names;
     for (std::size_t at = 0; at < list.size();) {
-        const std::string name(list.data() + at);
-        at += name.size() + 1;
-        if (!name.empty())
-            names.push_back(name);
+        const std::size_t length = ::strnlen(list.data() + at, list.size() - at);
+        if (length > 0)
+            names.emplace_back(list.data() + at, length);
+        at += length + 1;
     }
     return names;
 }
