@@ -272,6 +272,44 @@ void MakeFileWithAttributes(const fs::path& path)
     Require(AttributesOf(path).find("user:daemon:rw-") != std::string::npos, "an access control list");
 }
 
+// Setups that both the owner and root save.
+void NobodysFileWithANote(const fs::path& b)
+{
+    MakeFolder(b / "case", kNobody, 0755);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    SetNote(b / "case/solfile.puz");
+}
+
+void NobodysFileWithoutAListInAFolderWithADefaultOne(const fs::path& b)
+{
+    MakeFolder(b / "case", kNobody, 0755);
+    SetDefaultAccessControlList(b / "case");
+    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
+}
+
+void NobodysFileWithAList(const fs::path& b)
+{
+    MakeFolder(b / "case", kNobody, 0755);
+    MakeFileWithAttributes(b / "case/solfile.puz");
+}
+
+void NobodysFileWithAListInAFolderWithADefaultOne(const fs::path& b)
+{
+    MakeFolder(b / "case", kNobody, 0755);
+    SetDefaultAccessControlList(b / "case");
+    MakeFileWithAttributes(b / "case/solfile.puz");
+}
+
+void NobodysFileWithATrustedNote(const fs::path& b)
+{
+    MakeFolder(b / "case", kNobody, 0755);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    const std::string value = "root's";
+    Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
+            "setxattr trusted.note");
+}
+
 std::vector<SaveCase> Cases()
 {
     const std::string& fresh = NewBytes();
@@ -383,39 +421,20 @@ std::vector<SaveCase> Cases()
         // Replaced, with everything the file carried: its access control list, its mask
         // apart from the group's own permission, and a user attribute.
         {"FileWithAnAccessControlListSavedByItsOwner", kNobody,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFileWithAttributes(b / "case/solfile.puz");
-         },
+         NobodysFileWithAList,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithAnAccessControlListSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFileWithAttributes(b / "case/solfile.puz");
-         },
+         NobodysFileWithAList,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         // As a browser marks a download: a user attribute alone.
         {"FileWithAUserAttributeSavedByItsOwner", kNobody,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             SetNote(b / "case/solfile.puz");
-         },
+         NobodysFileWithANote,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithAUserAttributeSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             SetNote(b / "case/solfile.puz");
-         },
+         NobodysFileWithANote,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             SetDefaultAccessControlList(b / "case");
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
-         },
+         NobodysFileWithoutAListInAFolderWithADefaultOne,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"ReadOnlyFileSavedByRoot", kRoot,
          [](const fs::path& b) {
@@ -432,46 +451,21 @@ std::vector<SaveCase> Cases()
         // A folder whose default access control list every new file inherits: the new
         // file drops what the old one lacked, and keeps what it had.
         {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             SetDefaultAccessControlList(b / "case");
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
-         },
+         NobodysFileWithoutAListInAFolderWithADefaultOne,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             SetDefaultAccessControlList(b / "case");
-             MakeFileWithAttributes(b / "case/solfile.puz");
-         },
+         NobodysFileWithAListInAFolderWithADefaultOne,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             SetDefaultAccessControlList(b / "case");
-             MakeFileWithAttributes(b / "case/solfile.puz");
-         },
+         NobodysFileWithAListInAFolderWithADefaultOne,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         // An attribute only root may read or give: root's save keeps it on a new file.
         {"FileWithATrustedAttributeSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             const std::string value = "root's";
-             Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
-                     "setxattr trusted.note");
-         },
+         NobodysFileWithATrustedNote,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         // Invisible to its owner, so beyond a save of theirs: the new file is without it.
         {"FileWithATrustedAttributeSavedByItsOwner", kNobody,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             const std::string value = "root's";
-             Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
-                     "setxattr trusted.note");
-         },
+         NobodysFileWithATrustedNote,
          {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}}},
         {"FileWithASecondHardLinkSavedByRoot", kRoot,
          [](const fs::path& b) {
