@@ -381,7 +381,6 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, void*)
 {
     Discard();
     m_name = fileName;
-    m_bytesWritten = 0;
     return (openFlags & modeWrite) == 0 ? OpenForReading(fileName) : OpenForWriting(fileName);
 }
 
@@ -509,7 +508,6 @@ void CFile::Write(const void* buffer, UINT count)
     if (m_mode == Mode::InPlace) {
         // Kept until Close, which writes the whole file at once.
         m_inPlaceBytes.append(bytes, count);
-        m_bytesWritten += count;
         return;
     }
     UINT done = 0;
@@ -521,7 +519,6 @@ void CFile::Write(const void* buffer, UINT count)
             Fail("Writing", put < 0 ? std::strerror(errno) : "nothing could be written");
         done += static_cast<UINT>(put);
     }
-    m_bytesWritten += count;
 }
 
 void CFile::Close()

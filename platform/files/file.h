@@ -68,6 +68,5 @@ private:
     int m_folderFd = -1;     // the folder of the file being replaced
     std::string m_target;    // that file's name in its folder
     std::string m_tempName;  // a named temporary, where the folder has no unnamed files
-    std::uint64_t m_bytesWritten = 0;
     std::string m_inPlaceBytes; // what Close writes into a file saved in place
 };
