@@ -105,9 +105,12 @@ void FrameWidget::HandlerDone(MessageKind kind, bool timersChanged)
 
 void FrameWidget::UpdateMenuStates()
 {
-    for (QAction* popup : menuBar()->actions())
-        if (popup->menu() != nullptr)
-            UpdateItems(popup->menu());
+    for (QAction* item : m_commandItems) {
+        if (m_owner == nullptr)
+            return;
+        CCmdUI ui(item->data().toUInt(), [item](bool on) { item->setEnabled(on); });
+        RunHandler(this, [this, &ui] { m_owner->UpdateMenuItem(ui.m_nID, ui); });
+    }
 }
 
 void FrameWidget::CentreOnScreen()
@@ -227,6 +230,7 @@ void FrameWidget::AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& it
         }
         QAction* action = popup->addAction(QString::fromStdString(item.caption));
         action->setData(item.id);
+        m_commandItems.push_back(action);
         action->setEnabled((item.flags & MF_GRAYED) == 0);
         if (item.flags & MF_CHECKED) {
             action->setCheckable(true);
@@ -243,16 +247,6 @@ void FrameWidget::MenuUsed(UINT itemId, UINT flags)
     args.id = itemId;
     args.flags = flags;
     Deliver(MessageKind::MenuSelect, args);
-}
-
-void FrameWidget::UpdateItems(QMenu* popup)
-{
-    for (QAction* action : popup->actions()) {
-        if (action->isSeparator() || m_owner == nullptr)
-            continue;
-        CCmdUI ui(action->data().toUInt(), [action](bool on) { action->setEnabled(on); });
-        RunHandler(this, [this, &ui] { m_owner->UpdateMenuItem(ui.m_nID, ui); });
-    }
 }
 
 void FrameWidget::StartTimer(UINT_PTR id, int periodMs)

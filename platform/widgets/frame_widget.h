@@ -59,11 +59,14 @@ private:
     void BuildMenu(const MenuResource& menu);
     void AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& items);
     void MenuUsed(UINT itemId, UINT flags);
-    void UpdateItems(QMenu* popup);
 
     FrameOwner* m_owner;
     ClientArea* m_client;
     std::map<UINT_PTR, std::unique_ptr<PeriodicTimer>> m_timers;
+    // Every command item of the menu, kept at building: their states are set after every
+    // handler, and Qt makes a new list each time it is asked for a menu's items, which
+    // cannot be had when memory is out.
+    std::vector<QAction*> m_commandItems;
     bool m_altAlone = false; // Alt is down and nothing else came since
     // Bumped by every start and stop of a timer: a handler that changed the timers is
     // told by a changed count, whatever the allocator did with the timers' memory.
