@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The built program under a real X server with its address space exhausted: the search
-# runs out of memory and says so in a box, and then the File menu still opens, by click
-# and by F10, without ending the program. Only the main window carries the icon.
+# The built program under a real X server, with the accessibility bus switched on as a
+# screen reader has it, and its address space exhausted: the search runs out of memory and
+# says so in a box; File > Stop and File > Start chosen by click, and the session's first
+# key presses, leave it running. Once memory is back, the keyboard works (F10 opens File),
+# the pop-up is drawn, and File > Exit ends the program with status 0. Only the main window
+# carries the icon.
 set -euo pipefail
 program=$(realpath "$1")
 
 fail() { echo "out-of-memory menu test: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display; run this under tools/with-xvfb"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+
+# The test runs again inside a private session bus, with a home of its own.
+if [ -z "${OUT_OF_MEMORY_SESSION:-}" ]; then
+  home=$(mktemp -d)
+  trap 'rm -rf "$home"' EXIT
+  mkdir -m 700 "$home/runtime"
+  HOME="$home" XDG_RUNTIME_DIR="$home/runtime" OUT_OF_MEMORY_SESSION=1 dbus-run-session -- "$0" "$@"
+  exit
+fi
+dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
+  fail "the accessibility bus (at-spi2-core) did not start"
 
 source "$(dirname "$0")/x11_helpers.sh"
 use_scratch_folder
@@ -26,7 +41,8 @@ exhaust_memory() {
   size=$(awk '/^VmSize:/ {print $2 * 1024}' "/proc/$app/status")
   prlimit --pid "$app" --as="$size:"
 }
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+visible() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+windows() { visible | wc -l; }
 failure_shown() { [ "$(windows)" -ge 2 ]; }
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$workdir/stderr")"; }
 
@@ -36,20 +52,48 @@ exhaust_memory
 within 30 failure_shown || fail "no failure box after the search ran out of memory"
 # The box took memory of its own: none is left again for the menu.
 exhaust_memory
+visible >"$workdir/before"
 boxes=$(windows)
-
-xdotool mousemove --window "$wid" 20 10 click 1 # open File with a click
 more_windows() { [ "$(windows)" -gt "$boxes" ]; }
-within 20 more_windows || { alive; fail "the File menu did not open by click"; }
-alive
-xdotool key Escape
 fewer_windows() { [ "$(windows)" -le "$boxes" ]; }
-within 20 fewer_windows || fail "the File menu did not close"
 
+# Opens File with a click and chooses item $1 (0 for the first) by a click on it.
+choose_by_click() {
+  local popup X Y WIDTH HEIGHT SCREEN
+  xdotool mousemove --window "$wid" 20 10 click 1
+  within 20 more_windows || { alive; fail "the File menu did not open by click"; }
+  popup=$(visible | comm -13 "$workdir/before" - | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  # Eight items of one height in the pop-up's height.
+  xdotool mousemove "$((X + 20))" "$((Y + HEIGHT * (2 * $1 + 1) / 16))" click 1
+  within 20 fewer_windows || { alive; fail "the File menu did not close after item $1"; }
+  alive
+}
+for _ in 1 2 3; do
+  choose_by_click 1 # Stop
+  choose_by_click 0 # Start
+done
+# The session's first key presses, through the X server's test keyboard: the server tells
+# the program of a new keyboard, and the program reads its keymap again, with no memory.
+xdotool key Right Left
+alive
+
+# Memory back: the keyboard opens the menu, and the pop-up is drawn, not left black.
+prlimit --pid "$app" --as=unlimited:
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" F10
-within 20 more_windows || { alive; fail "the File menu did not open by F10"; }
-alive
+within 20 more_windows || { alive; fail "the File menu did not open by F10 once memory was back"; }
+popup=$(visible | comm -13 "$workdir/before" - | head -n 1)
+black=$(xwd -id "$popup" -silent | python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+h = struct.unpack(">25I", d[:100])
+header, width, height, line, colours = h[0], h[4], h[5], h[12], h[19]
+pixels = d[header + colours * 12:]
+black = sum(1 for y in range(height) for x in range(width)
+            if pixels[y * line + 4 * x: y * line + 4 * x + 3] == b"\0\0\0")
+print(100 * black // (width * height))')
+[ "$black" -lt 20 ] || fail "the File menu is not drawn: $black% of it is black"
 
 # Only the main window carries the icon; menus and message boxes do not.
 [ -n "$(xprop -id "$wid" _NET_WM_ICON | grep -F 'Icon (')" ] || fail "the main window has no _NET_WM_ICON"
@@ -58,7 +102,5 @@ for other in $(xdotool search --onlyvisible --pid "$app"); do
   xprop -id "$other" _NET_WM_ICON | grep -q 'not found' || fail "window $other besides the main one carries an icon"
 done
 
-# Memory back, File > Exit ends the program with status 0.
-prlimit --pid "$app" --as=unlimited:
 exit_from_open_menu
 echo "out-of-memory menu test passed"
