@@ -41,8 +41,7 @@ exhaust_memory() {
   size=$(awk '/^VmSize:/ {print $2 * 1024}' "/proc/$app/status")
   prlimit --pid "$app" --as="$size:"
 }
-visible() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
-windows() { visible | wc -l; }
+windows() { visible_windows | wc -l; }
 failure_shown() { [ "$(windows)" -ge 2 ]; }
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$workdir/stderr")"; }
 
@@ -52,26 +51,15 @@ exhaust_memory
 within 30 failure_shown || fail "no failure box after the search ran out of memory"
 # The box took memory of its own: none is left again for the menu.
 exhaust_memory
-visible >"$workdir/before"
+visible_windows >"$workdir/before"
 boxes=$(windows)
 more_windows() { [ "$(windows)" -gt "$boxes" ]; }
-fewer_windows() { [ "$(windows)" -le "$boxes" ]; }
 
-# Opens File with a click and chooses item $1 (0 for the first) by a click on it.
-choose_by_click() {
-  local popup X Y WIDTH HEIGHT SCREEN
-  xdotool mousemove --window "$wid" 20 10 click 1
-  within 20 more_windows || { alive; fail "the File menu did not open by click"; }
-  popup=$(visible | comm -13 "$workdir/before" - | head -n 1)
-  eval "$(xdotool getwindowgeometry --shell "$popup")"
-  # Eight items of one height in the pop-up's height.
-  xdotool mousemove "$((X + 20))" "$((Y + HEIGHT * (2 * $1 + 1) / 16))" click 1
-  within 20 fewer_windows || { alive; fail "the File menu did not close after item $1"; }
-  alive
-}
 for _ in 1 2 3; do
-  choose_by_click 1 # Stop
-  choose_by_click 0 # Start
+  choose_from_file_menu 1 || { alive; fail "File > Stop"; } # Stop
+  alive
+  choose_from_file_menu 0 || { alive; fail "File > Start"; } # Start
+  alive
 done
 # The session's first key presses, through the X server's test keyboard: the server tells
 # the program of a new keyboard, and the program reads its keymap again, with no memory.
@@ -83,7 +71,7 @@ prlimit --pid "$app" --as=unlimited:
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" F10
 within 20 more_windows || { alive; fail "the File menu did not open by F10 once memory was back"; }
-popup=$(visible | comm -13 "$workdir/before" - | head -n 1)
+popup=$(visible_windows | comm -13 "$workdir/before" - | head -n 1)
 black=$(xwd -id "$popup" -silent | python3 -c '
 import struct, sys
 d = sys.stdin.buffer.read()

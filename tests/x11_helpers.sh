@@ -37,3 +37,27 @@ exit_from_open_menu() {
   app=""
   [ "$status" -eq 0 ] || fail "the program exited with status $status"
 }
+
+# The program's visible windows, one id a line, sorted.
+visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+
+# Opens File with a click on the menu bar and chooses its item $1 (0 for the first of its
+# eight, of one height) with a click, as a user would; returns once the pop-up has closed,
+# or fails after 20 s.
+choose_from_file_menu() {
+  local before popup="" X Y WIDTH HEIGHT SCREEN deadline
+  before=$(visible_windows)
+  xdotool mousemove --window "$wid" 20 10 click 1
+  deadline=$((SECONDS + 20))
+  until popup=$(comm -13 <(echo "$before") <(visible_windows) | head -n 1); [ -n "$popup" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the File menu did not open" >&2; return 1; }
+    sleep 0.1
+  done
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  xdotool mousemove "$((X + 20))" "$((Y + HEIGHT * (2 * $1 + 1) / 16))" click 1
+  deadline=$((SECONDS + 20))
+  while visible_windows | grep -qx "$popup"; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the File menu did not close after item $1" >&2; return 1; }
+    sleep 0.1
+  done
+}
