@@ -16,8 +16,6 @@ expected=(
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
   "usr/share/man/man6/puzzle-solver.6.gz"
-  "usr/share/doc/puzzle-solver/copyright"
-  "usr/share/doc/puzzle-solver/changelog.gz"
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -42,12 +40,11 @@ out=$(appstreamcli validate --no-net --no-color "$stage/usr/share/metainfo/$id.m
   fail "appstreamcli validate: $out"
 if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli validate reports errors or warnings"; fi
 
-# One version everywhere: metadata release, manual page, package changelog.
+# One version everywhere: metadata release and manual page (the package's changelog,
+# where it comes from, is installed by the package build).
 grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo release is not $version"
 zcat "$stage/usr/share/man/man6/puzzle-solver.6.gz" | grep -q "^\.TH PUZZLE-SOLVER 6 .*\"Puzzle Solver $version\"" ||
   fail "manual page does not name version $version"
-zcat "$stage/usr/share/doc/puzzle-solver/changelog.gz" | head -n 1 | grep -q "^puzzle-solver ($version)" ||
-  fail "changelog does not start with version $version"
 # The metadata's release repeats the newest release notes of NEWS.
 news="$(dirname "$0")/../NEWS"
 head -n 1 "$news" | grep -q "^Puzzle Solver $version " || fail "NEWS does not start with release $version"
