@@ -15,13 +15,17 @@ RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev li
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
                 desktop-file-utils appstream file man-db weston mount acl \
                 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-audio-plugins
-DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
-CHECK_PACKAGES = $(DEB_PACKAGES) lintian desktop-file-utils appstream mmdebstrap mount xvfb xauth xdotool x11-utils
+# What the source package names in debian/control's Build-Depends.
+DEB_PACKAGES = $(shell tools/build-depends) dpkg-dev
+# lintian, autopkgtest and its tests' dependencies (present, so that none is fetched), a locale.
+PACKAGE_TEST_PACKAGES = $(DEB_PACKAGES) lintian autopkgtest locales xvfb xauth xdotool x11-apps x11-utils \
+                        desktop-file-utils appstream
+CHECK_PACKAGES = $(DEB_PACKAGES) mmdebstrap mount xvfb xauth xdotool x11-utils
 CLANG_PACKAGES = $(TEST_PACKAGES) clang
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all run test build-tests test-load test-clang sanitize bench fuzz deb package-check deps deps-run deps-deb deps-check deps-test deps-clang deps-bench deps-fuzz clean
+.PHONY: all run test build-tests test-load test-clang sanitize bench fuzz deb package-test package-check deps deps-run deps-deb deps-package-test deps-check deps-test deps-clang deps-bench deps-fuzz clean
 
 all: test
 
@@ -40,6 +44,8 @@ deps-fuzz:
 	@./tools/ensure-packages $(FUZZ_PACKAGES)
 deps-deb:
 	@./tools/ensure-packages $(DEB_PACKAGES)
+deps-package-test:
+	@./tools/ensure-packages $(PACKAGE_TEST_PACKAGES)
 deps-check:
 	@./tools/ensure-packages $(CHECK_PACKAGES)
 
@@ -100,13 +106,20 @@ fuzz: deps-fuzz
 	  $(FUZZ_BUILD)/tests/solution_file_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 $$corpus; \
 	  status=$$?; rm -rf $$corpus; exit $$status
 
-# The Debian package, built with Debian's hardening flags; the last line printed is its path.
+# The Debian packages, built from the source package in debian/ by dpkg-buildpackage (in a
+# copy of the tree inside $(DEB_BUILD)); the last line printed is the binary package's path.
 DEB_BUILD ?= build-deb
 deb: deps-deb
 	@./tools/make-deb $(DEB_BUILD)
 
-# The package end to end: lintian and the validators, then installed with apt into a fresh
-# Debian 12 root and run there. Takes minutes and needs root; not part of CI.
+# The source package as Debian checks it: two builds by an ordinary user that must give the
+# same bytes, its contents, lintian, and its autopkgtest tests against the package installed
+# on this machine (as root; purged after). Part of CI.
+package-test: deps-package-test
+	@./tools/check-package
+
+# The package installed with apt into a fresh Debian 12 root and run there. Takes minutes,
+# needs root and the network; not part of CI.
 package-check: deps-check
 	@./tools/package-check $(DEB_BUILD)
 
