@@ -7,9 +7,12 @@
 #include "scoped_working_directory.h"
 #include "solver_window_fixture.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <unistd.h>
 
