@@ -565,8 +565,10 @@ TEST_P(SaveSetupTest, KeepsWhatAPlainWriteWouldKeep)
 INSTANTIATE_TEST_SUITE_P(Setups, SaveSetupTest, ::testing::ValuesIn(Cases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Saves of `a` and `b` in turn in a child process, killed after a random moment, again
-// and again: after each kill, `check` looks at what was left.
+// Saves of `a` and `b` in turn in a child process, killed at a random moment after its
+// first save of the round is done, again and again: after each kill, `check` looks at
+// what was left. Waiting for that first save, not for a time, lets each kind be left
+// however slowly a busy machine saves.
 void KillDuringSaves(const std::string& a, const std::string& b, int kills,
                      const std::function<void(int kill, const std::string& left)>& check)
 {
@@ -578,16 +580,27 @@ void KillDuringSaves(const std::string& a, const std::string& b, int kills,
     // rename; it becomes our child, so that we can wait for it before looking.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     for (int kill = 0; kill < kills; ++kill) {
+        std::array<int, 2> saved{};
+        ASSERT_EQ(pipe2(saved.data(), O_CLOEXEC), 0);
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
         if (saver == 0) {
             // Each round begins with the other path, so both kinds are left even where a
-            // loaded machine lets a round finish one save only.
+            // loaded machine lets a round finish one save only. Each save done is told
+            // by a byte, never waiting for the reader.
+            close(saved[0]);
+            fcntl(saved[1], F_SETFL, O_NONBLOCK);
             CRecordingDC quiet(false);
-            for (int i = kill;; ++i)
+            for (int i = kill;; ++i) {
                 (i % 2 ? second : first)->SaveSolution(&quiet);
+                [[maybe_unused]] const ssize_t told = write(saved[1], "s", 1);
+            }
         }
-        usleep(static_cast<useconds_t>(500 + delayUs(random)));
+        close(saved[1]);
+        char done = 0;
+        ASSERT_EQ(read(saved[0], &done, 1), 1) << "the saver ended before its first save";
+        close(saved[0]);
+        usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(saver, SIGKILL);
         while (waitpid(-1, nullptr, 0) > 0) {
         }
