@@ -55,7 +55,8 @@ dbus-run-session -- bash -c '
   set -euo pipefail
   fail() {
     echo "screen reader test: $*" >&2; echo "--- spoken:" >&2; cat "$spoken" >&2
-    echo "--- the end of Orca'"'"'s log:" >&2; tail -n 60 "$log" >&2; exit 1
+    echo "--- the end of Orca'"'"'s log:" >&2; tail -n 60 "$log" >&2
+    echo "--- the program'"'"'s errors:" >&2; tail -n 20 "$workdir/program.err" >&2; exit 1
   }
   cd "$workdir"
   # Switched on as a desktop session does once a screen reader is wanted.

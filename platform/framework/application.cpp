@@ -5,6 +5,7 @@
 #include "dispatch.h"
 #include "display_choice.h"
 #include "frame_widget.h"
+#include "key_event_relay.h"
 #include "window.h"
 
 #include <QApplication>
@@ -61,16 +62,20 @@ namespace {
 
 // Qt's own work can run out of memory too (a repaint, a flush to the display, a key
 // translated): its failure is caught where Qt delivers the event, told as a handler's
-// is, and the program goes on.
+// is, and the program goes on. Keys from the window system reach a listening screen
+// reader here, before any event filter.
 class Toolkit : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override
     {
         bool handled = false;
-        RunHandler(nullptr, [&] { handled = QApplication::notify(receiver, event); });
+        RunHandler(nullptr, [&] { handled = m_keys.Hold(receiver, event) || QApplication::notify(receiver, event); });
         return handled;
     }
+
+private:
+    KeyEventRelay m_keys;
 };
 
 } // namespace
