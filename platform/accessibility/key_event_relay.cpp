@@ -3,13 +3,13 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QGuiApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -22,7 +22,8 @@ const QString kBusConnection = QStringLiteral("a11y");
 
 // A key as the accessibility registry's device event controller takes it, as Qt's bridge
 // tells it (screen readers know Qt programs by it): the keys a screen reader binds go by
-// their X key names, the others by the text they type; the time is the clock's.
+// their X key names (the keypad's own where it has one), the others by the text they
+// type; the time is the clock's.
 struct KeyName {
     int key;
     const char* name;
@@ -44,7 +45,7 @@ constexpr std::array<KeyName, 21> kKeyNames = {{
     {Qt::Key_PageDown, "Page_Down", "KP_Page_Down"},
     {Qt::Key_Home, "Home", "KP_Home"},
     {Qt::Key_End, "End", "KP_End"},
-    {Qt::Key_Clear, "Clear", "KP_Begin"},
+    {Qt::Key_Clear, nullptr, "KP_Begin"},
     {Qt::Key_Escape, "Escape", "Escape"},
     {Qt::Key_Space, "space", "space"},
     {Qt::Key_CapsLock, "Caps_Lock", "Caps_Lock"},
@@ -56,8 +57,8 @@ QString NameOf(const QKeyEvent& key)
 {
     const bool keypad = key.modifiers() & Qt::KeypadModifier;
     for (const KeyName& known : kKeyNames)
-        if (known.key == key.key() && (keypad || known.key != Qt::Key_Clear))
-            return QString::fromLatin1(keypad ? known.keypadName : known.name);
+        if (const char* name = keypad ? known.keypadName : known.name; known.key == key.key() && name != nullptr)
+            return QString::fromLatin1(name);
     return key.text();
 }
 
