@@ -11,47 +11,21 @@ CLANG_BUILD ?= build-clang
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev libxcb-xkb-dev fonts-liberation librsvg2-bin qt6-wayland
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xauth xdotool x11-apps x11-utils locales openbox \
-                desktop-file-utils appstream file man-db weston mount acl \
-                dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-audio-plugins
-# What the source package names in debian/control's Build-Depends.
-DEB_PACKAGES = $(shell tools/build-depends) dpkg-dev
-# lintian, autopkgtest and its tests' dependencies (present, so that none is fetched), a locale.
-PACKAGE_TEST_PACKAGES = $(DEB_PACKAGES) lintian autopkgtest locales xvfb xauth xdotool x11-apps x11-utils \
-                        desktop-file-utils appstream
-CHECK_PACKAGES = $(DEB_PACKAGES) mmdebstrap mount xvfb xauth xdotool x11-utils
-CLANG_PACKAGES = $(TEST_PACKAGES) clang
-BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
-FUZZ_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-14-dev
+# The packages each target needs come from debian/control (tools/packages says how).
 
-.PHONY: all run test build-tests test-load test-clang sanitize bench fuzz deb package-test package-check deps deps-run deps-deb deps-package-test deps-check deps-test deps-clang deps-bench deps-fuzz clean
+.PHONY: all run test fresh-check build-tests test-load test-clang sanitize bench fuzz deb package-test package-check deps deps-run deps-deb deps-package-test deps-check deps-test deps-clang deps-bench deps-fuzz clean
 
 all: test
 
 # Everything the build, the tests and the benchmarks need.
 deps: deps-bench
 
-deps-run:
-	@./tools/ensure-packages $(RUN_PACKAGES)
-deps-test:
-	@./tools/ensure-packages $(TEST_PACKAGES)
-deps-clang:
-	@./tools/ensure-packages $(CLANG_PACKAGES)
-deps-bench:
-	@./tools/ensure-packages $(BENCH_PACKAGES)
-deps-fuzz:
-	@./tools/ensure-packages $(FUZZ_PACKAGES)
-deps-deb:
-	@./tools/ensure-packages $(DEB_PACKAGES)
-deps-package-test:
-	@./tools/ensure-packages $(PACKAGE_TEST_PACKAGES)
-deps-check:
-	@./tools/ensure-packages $(CHECK_PACKAGES)
+deps-run deps-test deps-clang deps-bench deps-fuzz deps-deb deps-package-test deps-check: deps-%:
+	@./tools/ensure-packages $(patsubst check,package-check,$*)
 
 run:
 	@./tools/run-program --check
-	@./tools/ensure-packages $(RUN_PACKAGES)
+	@./tools/ensure-packages run
 	cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DPUZZLE_TESTS=OFF
 	cmake --build $(RUN_BUILD) --target puzzle-solver -j $(JOBS)
 	@./tools/run-program $(RUN_BUILD)/ui/puzzle-solver
@@ -118,10 +92,17 @@ deb: deps-deb
 package-test: deps-package-test
 	@./tools/check-package
 
-# The package installed with apt into a fresh Debian 12 root and run there. Takes minutes,
-# needs root and the network; not part of CI.
+# The README's commands in fresh minimal roots of Debian 12 and 13, as a newcomer follows
+# them (tools/fresh-check). Needs root and Debian's package servers; part of CI.
+FRESH_RELEASES ?= bookworm trixie
+fresh-check: deps-check
+	@status=0; for release in $(FRESH_RELEASES); do ./tools/fresh-check $$release || status=1; done; exit $$status
+
+# The package built in a clean build root and installed with apt into a fresh root, of
+# Debian 12 and of Debian 13, and run there. Takes minutes, needs root and the network;
+# not part of CI (make fresh-check, which is, builds and checks the package in each release).
 package-check: deps-check
-	@./tools/package-check $(DEB_BUILD)
+	@status=0; for release in $(FRESH_RELEASES); do ./tools/package-check $(DEB_BUILD) $$release || status=1; done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(DEB_BUILD)
