@@ -3,6 +3,7 @@
 // current one; the directory goes when the test ends.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,12 +31,14 @@ public:
     ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
     ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 
-    // Names of everything in the directory.
+    // Names of everything in the directory, sorted: a folder lists its entries in no
+    // fixed order (tmpfs moves a renamed one).
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 

@@ -140,6 +140,14 @@ dbus-run-session -- bash -c '
   keys_say "Step 116 of 116: $move" End
   keys_say "Step 9 of 116: $move" Next
   keys_say "Step 0 of 116: the starting position\\." Home
+  # Orca 48 keeps what it generated for an object until a timer clears it, every 2 s (its
+  # log says so): a Where Am I before that reads the description it generated for the
+  # board before. Where Orca has that cache, ask once it has been cleared.
+  if grep -q 'GENERATOR: Clearing cache\.' "$log"; then
+    lines=$(wc -l <"$log")
+    cache_cleared() { tail -n +"$((lines + 1))" "$log" | grep -q 'GENERATOR: Clearing cache\.'; }
+    within 10 cache_cleared || fail "Orca did not clear its generator cache"
+  fi
   # Where Am I reads the board shown, row by row.
   keys_say "Row 5: 1 by 1 block, empty, empty, 1 by 1 block\\." KP_Enter
   said_since "Board shown: Row 1: tall block top, 2 by 2 block top, tall block top\\." ||

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board_search.h"
+#include "menu_keys.h"
 #include "recording_dc.h"
 #include "resource.h"
 #include "solver_app.h"
@@ -117,18 +118,11 @@ protected:
         EXPECT_TRUE(shown) << popupCaption.toStdString();
         return popup->menu();
     }
-    // Chooses an item of an open pop-up with a real click.
+    // Chooses an item of an open pop-up from the keyboard, as a user does.
     void ChooseItem(QMenu* menu, const QString& itemCaption)
     {
-        for (QAction* item : menu->actions()) {
-            if (item->text() != itemCaption)
-                continue;
-            QTest::mouseMove(menu, menu->actionGeometry(item).center());
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-            EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
-            return;
-        }
-        ADD_FAILURE() << "no item " << itemCaption.toStdString();
+        ASSERT_TRUE(ChooseByKeys(menu, itemCaption)) << "no item " << itemCaption.toStdString() << " reached with Down";
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
     }
     void ChooseFromMenu(const QString& popupCaption, const QString& itemCaption)
     {

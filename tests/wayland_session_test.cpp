@@ -3,6 +3,7 @@
 // tools/with-weston): the window maps natively, the search runs on its 1 ms timer to the
 // goal, the replay shows boards, and File > Exit ends the loop with status 0. The window
 // is driven through Qt's test events from inside the loop.
+#include "menu_keys.h"
 #include "resource.h"
 #include "solver_app.h"
 #include "status_texts.h"
@@ -55,23 +56,14 @@ bool Wrote(const std::string& text)
     return std::find(seen.texts.begin(), seen.texts.end(), text) != seen.texts.end();
 }
 
-// Picks a File item with real clicks: the bar, then the item of the pop-up.
+// Picks a File item as a user does: a click on the bar, then the keys in the pop-up.
 bool ChooseFromFile(QMainWindow* window, const QString& caption)
 {
     QMenuBar* bar = window->menuBar();
     QAction* file = bar->actions().front();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
     QMenu* menu = file->menu();
-    if (!WaitFor([menu] { return menu->isVisible(); }, 5000))
-        return false;
-    for (QAction* item : menu->actions()) {
-        if (item->text() != caption)
-            continue;
-        QTest::mouseMove(menu, menu->actionGeometry(item).center());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        return true;
-    }
-    return false;
+    return WaitFor([menu] { return menu->isVisible(); }, 5000) && ChooseByKeys(menu, caption);
 }
 
 void Drive()
