@@ -315,6 +315,15 @@ TEST_F(AccessibilityTest, PictureDetailsTellWhatRunsAndTheBoard)
     EXPECT_EQ(details(), "Replay not running.");
 }
 
+// A screen reader's help for the picture (Orca's tutorial mode) names every key that
+// works there.
+TEST_F(AccessibilityTest, PictureHelpNamesItsKeys)
+{
+    const std::string help = Picture()->text(QAccessible::Help).toStdString();
+    for (const char* key : {"Left", "Right", "Home", "End", "Page Up", "Page Down", "Escape", "F10"})
+        EXPECT_NE(help.find(key), std::string::npos) << key << " not in: " << help;
+}
+
 // The picture takes the keyboard focus when the window opens, and has it back once the
 // menu closes; the menu's states are current without opening it.
 TEST_F(AccessibilityTest, FocusIsOnThePictureAndMenuStatesAreCurrent)

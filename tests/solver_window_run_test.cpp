@@ -113,6 +113,7 @@ TEST_F(SolverWindowTest, EveryWayOfStoppingEndsTheTicks)
         {"right button", [this] { PressRight(); }},
         {"Left key", [this] { QTest::keyClick(Client(), Qt::Key_Left); }},
         {"Right key", [this] { QTest::keyClick(Client(), Qt::Key_Right); }},
+        {"Escape key", [this] { QTest::keyClick(Client(), Qt::Key_Escape); }},
     };
     for (const bool replay : {false, true}) {
         for (const Way& way : ways) {

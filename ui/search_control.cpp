@@ -215,7 +215,8 @@ void CSolverFrame::OnRButtonDown(UINT, CPoint)
 // Home and End show the first and the last board of the solution; Page Up and Page Down
 // move the cursor ten boards as ten left or right buttons would (Page Down wraps after
 // the last board as Step does), showing only the board they end on. While a run goes
-// they stop it, as the buttons do; in search mode there is no solution to move through.
+// they stop it, as the buttons do, and so does Escape, which otherwise does nothing; in
+// search mode there is no solution to move through.
 void CSolverFrame::OnKeyDown(UINT key, UINT, UINT)
 {
     if (m_bTimerActive) {

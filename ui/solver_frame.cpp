@@ -48,6 +48,7 @@ void CSolverFrame::DescribeClientArea()
     DescribeTextPlace(kCounterX, kCounterY, kPlaceCounter, false);
     DescribeTextPlace(kStepNumberX, kStepNumberY, kPlaceStepNumber, false);
     DescribeBlankPicture(kPictureBlank);
+    DescribePictureHelp(kPictureHelp);
     DescribePictureDetails([this](bool boardShown) { return PictureDetails(boardShown); });
 }
 

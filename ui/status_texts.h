@@ -32,6 +32,11 @@ inline constexpr const char* kPlaceFileLine = "Solution file";
 inline constexpr const char* kPlaceCounter = "Positions taken up";
 inline constexpr const char* kPlaceStepNumber = "Solution step";
 inline constexpr const char* kPictureBlank = "No boards shown";
+inline constexpr const char* kPictureHelp =
+    "Left starts or stops the search, Right takes one step. Once solved, Right and Left step "
+    "through the solution, Home and End show its first and last position, Page Up and Page Down "
+    "go ten back or forward. Escape or any of these keys stops a search or replay. F10 opens "
+    "the File menu.";
 inline constexpr const char* kPictureSearchStep =
     "Search, %d positions taken up: the last one large, its predecessor above it, the new positions it gave below";
 inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";

@@ -39,6 +39,8 @@ public:
             return QString::fromStdString(Area()->Description().Picture());
         if (t == QAccessible::Description)
             return QString::fromStdString(Area()->Description().Details());
+        if (t == QAccessible::Help)
+            return QString::fromUtf8(Area()->Description().Help());
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return 2; }

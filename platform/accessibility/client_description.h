@@ -37,6 +37,9 @@ public:
     // has been erased.
     void SetDetails(std::function<std::string(bool boardShown)> source) { m_details = std::move(source); }
     std::string Details() const { return m_details ? m_details(m_format != m_blank) : std::string(); }
+    // How the picture is used, read by a screen reader's help for the object: its keys.
+    void SetHelp(const char* words) { m_help = words; }
+    const char* Help() const { return m_help; }
     // Changes each time the picture is described anew, so a change can be told once.
     unsigned PictureVersion() const { return m_version; }
 
@@ -44,6 +47,7 @@ private:
     std::array<Place, kMaxPlaces> m_places{};
     std::size_t m_count = 0;
     const char* m_blank = "";
+    const char* m_help = "";
     const char* m_format = "";
     int m_first = 0, m_second = 0;
     unsigned m_version = 0;

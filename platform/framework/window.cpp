@@ -66,6 +66,12 @@ void CWnd::DescribeBlankPicture(const char* words)
     }
 }
 
+void CWnd::DescribePictureHelp(const char* words)
+{
+    if (m_widget != nullptr)
+        m_widget->Client()->Description().SetHelp(words);
+}
+
 void CWnd::DescribePictureDetails(std::function<std::string(bool)> source)
 {
     if (m_widget != nullptr)

@@ -39,6 +39,7 @@ public:
     void DescribeTextPlace(int x, int y, const char* name, bool announced);
     void DescribePicture(const char* format, int first = 0, int second = 0);
     void DescribeBlankPicture(const char* words);
+    void DescribePictureHelp(const char* words);
     // The picture told at length, put together by `source` only when a screen reader
     // asks (told whether a board is shown or the picture has been erased).
     void DescribePictureDetails(std::function<std::string(bool boardShown)> source);

@@ -170,7 +170,7 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 namespace {
 
 // The keys of the area and the messages they send: Left and Right are the left and right
-// mouse buttons; Home, End, Page Up and Page Down keys of the area.
+// mouse buttons; Home, End, Page Up, Page Down and Escape keys of the area.
 struct AreaKey {
     int key;
     MessageKind kind;
@@ -183,6 +183,7 @@ constexpr std::array<AreaKey, ClientArea::kAreaKeyCount> kAreaKeys = {{
     {Qt::Key_End, MessageKind::KeyDown, VK_END},
     {Qt::Key_PageUp, MessageKind::KeyDown, VK_PRIOR},
     {Qt::Key_PageDown, MessageKind::KeyDown, VK_NEXT},
+    {Qt::Key_Escape, MessageKind::KeyDown, VK_ESCAPE},
 }};
 
 std::size_t AreaKeyIndex(int key)

@@ -27,7 +27,7 @@ class FrameWidget;
 class ClientArea : public DescribedArea {
 public:
     // The keys of the area: Left, Right, Home, End, Page Up, Page Down.
-    static constexpr std::size_t kAreaKeyCount = 6;
+    static constexpr std::size_t kAreaKeyCount = 7;
 
     explicit ClientArea(FrameWidget* frame);
     ~ClientArea() override;
