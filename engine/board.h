@@ -24,6 +24,15 @@ using Board = std::array<char, kCells>;
 
 constexpr int CellIndex(int row, int column) { return row * kColumns + column; }
 
+// The position every search starts from.
+inline constexpr Board kStartLayout = {
+    '2', '4', '5', '2', //
+    '3', '5', '5', '3', //
+    '2', '6', '7', '2', //
+    '3', '1', '1', '3', //
+    '1', '0', '0', '1', //
+};
+
 // The goal: the 2x2 block's upper-left cell in row 3, column 1.
 constexpr int kGoalCell = CellIndex(3, 1);
 

@@ -7,18 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr Board kStartLayout = {
-    '2', '4', '5', '2', //
-    '3', '5', '5', '3', //
-    '2', '6', '7', '2', //
-    '3', '1', '1', '3', //
-    '1', '0', '0', '1', //
-};
-
-} // namespace
-
 CBoardSearch::CBoardSearch()
 {
     MakeRoot();

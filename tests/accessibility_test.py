@@ -39,6 +39,8 @@ def on_event(event):
     events.append((time.monotonic(), event.type, role, name, event.detail1))
     if event.type == "object:state-changed:showing" and event.detail1 == 1 and role == pyatspi.ROLE_NOTIFICATION:
         announced.append(name)
+    if event.type == "object:announcement":  # Qt 6.8's own
+        announced.append(str(event.any_data))
 
 
 def app():
@@ -135,11 +137,34 @@ def steps():
         item = find(pyatspi.ROLE_MENU_ITEM, "Show Solution")
         if item is None or item.getState().contains(pyatspi.STATE_ENABLED):
             fail("File > Show Solution does not read unavailable in search mode")
-        # One Escape gives the keys back to the picture: Right steps the search.
-        key("Escape", "Right")
+        # Right walks to the next pop-up and names it and its first item; the picture
+        # does not take the focus on the way.
+        for menu, first in [("Options", "Show Current Board"), ("About", "Tarnbok"), ("File", "Start")]:
+            since = time.monotonic()
+            key("Right")
+            yield from wait_for(lambda: any(e[0] >= since and e[1] == "object:state-changed:focused" and e[4] == 1 and
+                                            e[2] == pyatspi.ROLE_MENU_ITEM and e[3] == first for e in events),
+                                10, "%s > %s to take the focus after Right" % (menu, first))
+            stolen = [e for e in events if e[0] >= since and e[1] == "object:state-changed:focused" and e[4] == 1 and
+                      e[2] == pyatspi.ROLE_IMAGE]
+            if stolen:
+                fail("the picture took the focus on the way to the %s menu" % menu)
+        # One Escape gives the keys back to the picture, named in a few words: Right
+        # steps the search, and says what the step did.
+        since = time.monotonic()
+        key("Escape")
+        yield from wait_for(lambda: any(e[0] >= since and e[1] == "object:state-changed:focused" and e[4] == 1 and
+                                        e[2] == pyatspi.ROLE_IMAGE for e in events), 10,
+                            "the picture to take the focus after Escape")
+        if len(picture().split()) > 12 or find(pyatspi.ROLE_IMAGE).description:
+            fail("the picture is read at length: %r, %r" % (picture(), find(pyatspi.ROLE_IMAGE).description))
+        key("Right")
         yield from wait_for(lambda: "Num = 1" in status_texts(), 10, "Right to step the search after one Escape")
-        yield from wait_for(lambda: "Row 1: " in (find(pyatspi.ROLE_IMAGE).description or ""), 10,
-                            "the picture's description to tell the board taken up")
+        yield from wait_for(lambda: "Num = 1: the starting position, 4 new positions." in announced, 10,
+                            "the announcement of the step")
+        key("space")
+        yield from wait_for(lambda: any(text.startswith("Position taken up: Row 1: ") for text in announced), 10,
+                            "Space to read the board taken up")
 
         # The search, started from the menu with the keyboard alone.
         start = time.monotonic()
@@ -170,7 +195,8 @@ def steps():
         # The keys of the picture: three positions forward, one back.
         key("Right", "Right", "Right", "Left")
         yield from wait_for(lambda: "Solution Step Number 1" in status_texts(), 10, "Solution Step Number 1")
-        yield from wait_for(lambda: picture() == "Solution position 1 of 116", 10, "the picture of position 1")
+        yield from wait_for(lambda: picture() == "Solution step 1 of 116, replay stopped", 10,
+                            "the picture of position 1")
         print("after Right, Right, Right, Left: %r, picture %r" % (status_texts(), picture()))
 
         # File > Exit from the keyboard.

@@ -27,8 +27,27 @@ std::vector<ToldEvent>* g_told = nullptr;
 void RecordEvent(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
-    if (g_told != nullptr && iface != nullptr)
-        g_told->push_back({event->type(), iface->role(), iface->text(QAccessible::Name).toStdString()});
+    if (g_told == nullptr || iface == nullptr)
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        g_told->push_back({event->type(), iface->role(),
+                           static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString()});
+        return;
+    }
+#endif
+    g_told->push_back({event->type(), iface->role(), iface->text(QAccessible::Name).toStdString()});
+}
+
+// Spoken by a screen reader by itself: Qt's own announcement where it has one, else a
+// notification shown.
+bool IsAnnouncement(const ToldEvent& e)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (e.type == QAccessible::Announcement)
+        return true;
+#endif
+    return e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification;
 }
 
 class AccessibilityTest : public SolverWindowTest {
@@ -74,9 +93,26 @@ protected:
     {
         std::vector<std::string> out;
         for (const ToldEvent& e : told)
-            if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+            if (IsAnnouncement(e))
                 out.push_back(e.name);
         return out;
+    }
+
+    std::string Name() { return Picture()->text(QAccessible::Name).toStdString(); }
+    // Runs what was queued before now: a call queued now runs after it.
+    void ProcessQueuedEvents()
+    {
+        bool marker = false;
+        QMetaObject::invokeMethod(window, [&marker] { marker = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&marker] { return marker; }, 2000));
+    }
+    // What Space reads out: the boards shown.
+    std::string Whole()
+    {
+        told.clear();
+        QTest::keyClick(Client(), Qt::Key_Space);
+        const std::vector<std::string> spoken = Announcements();
+        return spoken.size() == 1 ? spoken.front() : "(" + std::to_string(spoken.size()) + " announcements)";
     }
 
     std::vector<ToldEvent> told;
@@ -106,12 +142,10 @@ TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
                                                                  {kPlaceFileLine, ""},
                                                                  {kPlaceCounter, "Num = 24004"},
                                                                  {kPlaceStepNumber, ""}}));
-    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(),
-              "Search, 24004 positions taken up: the last one large, its predecessor above it, the new positions it "
-              "gave below");
+    EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped");
     PressRight();
     PressRight();
-    EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), "Solution position 1 of 116");
+    EXPECT_EQ(Name(), "Solution step 1 of 116, replay stopped");
     EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "Solution Step Number 1");
 
     // A repaint erases the picture and the texts, and so the objects.
@@ -161,7 +195,7 @@ TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
         QTest::keyClick(Client(), c.key);
         EXPECT_EQ(Access::ShownStep(*frame), c.step);
         EXPECT_EQ(TextsAt(kStepNumberX, kStepNumberY).back().text, StepNumberText(c.step));
-        EXPECT_EQ(Picture()->text(QAccessible::Name).toStdString(), "Solution position " + std::to_string(c.step) + " of 116");
+        EXPECT_EQ(Name(), "Solution step " + std::to_string(c.step) + " of 116, replay stopped");
         EXPECT_EQ(Announcements(), std::vector<std::string>{"Step " + std::to_string(c.step) + " of 116: " +
                                                             MadeBy(Search(), c.step) + "."});
     }
@@ -291,28 +325,106 @@ TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReasonInTheOrderWritt
               std::vector<std::string>{"solfile.puz wasn't opened for read. Solution File could not be retrieved"});
 }
 
-// The picture told at length: what runs, and the board it shows in words.
-TEST_F(AccessibilityTest, PictureDetailsTellWhatRunsAndTheBoard)
+// The picture's name says in a few words what it shows and what runs, read off the
+// window; Space reads the boards shown, square by square; no description is read with the
+// name each time the picture takes the focus.
+TEST_F(AccessibilityTest, NameIsShortAndSpaceReadsTheBoardsShown)
 {
-    const auto details = [this] { return Picture()->text(QAccessible::Description).toStdString(); };
-    EXPECT_EQ(details(), "Search not running.");
+    const auto words = [](const std::string& text) { return std::count(text.begin(), text.end(), ' ') + 1; };
+    EXPECT_EQ(Name(), kPictureBlank);
+    EXPECT_EQ(Whole(), "No boards shown.");
+    PressRight();
+    PressRight();
+    EXPECT_EQ(Name(), "Search at 2 positions, stopped");
+    EXPECT_EQ(Whole(), "Position taken up: " + BoardInWords(Search().Node(1)->cells));
     PressLeft();
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 5; }, 5000));
-    const std::string running = details();
-    EXPECT_EQ(running.substr(0, running.find(" Position")), "Search running.");
+    EXPECT_EQ(Name().substr(0, 10), "Search at ");
+    EXPECT_EQ(Name().substr(Name().size() - 9), ", running");
     PressLeft();
-    EXPECT_EQ(details(), "Search not running. Position taken up: " +
-                             BoardInWords(Search().Node(Access::Expanded(*frame) - 1)->cells));
     FinishSearch();
-    PressRight();
-    PressRight();
-    EXPECT_EQ(details(), "Replay not running. Board shown: " + BoardInWords(Search().PathBoard(1)));
+    for (int i = 0; i < 3; ++i)
+        PressRight();
+    EXPECT_EQ(Name(), "Solution step 2 of 116, replay stopped");
+    EXPECT_LE(words(Name()), 12);
+    EXPECT_EQ(Whole(), "Step 2 of 116: " + BoardInWords(Search().PathBoard(2)));
+    EXPECT_EQ(Access::ShownStep(*frame), 2) << "Space reads, and moves nothing";
+    EXPECT_EQ(Picture()->text(QAccessible::Description).toStdString(), "");
     MenuAction("File", "Show Solution")->trigger();
-    EXPECT_EQ(details().substr(0, 16), "Replay running. ");
+    EXPECT_EQ(Name().substr(Name().size() - 16), ", replay running");
     MenuAction("File", "Stop")->trigger();
-    Client()->resize(Client()->size() + QSize(1, 1)); // a repaint erases the board
-    ASSERT_TRUE(WaitFor([&] { return Picture()->text(QAccessible::Name).toStdString() == kPictureBlank; }, 2000));
-    EXPECT_EQ(details(), "Replay not running.");
+    Client()->resize(Client()->size() + QSize(1, 1)); // a repaint erases the boards
+    ASSERT_TRUE(WaitFor([&] { return Name() == kPictureBlank; }, 2000));
+    EXPECT_EQ(Whole(), "No boards shown.");
+}
+
+// A board the replay's cursor passes over (Right after a pause shows the board after the
+// one to come) is named with its move before the board shown; Left then goes back one.
+TEST_F(AccessibilityTest, NoBoardIsPassedOverUnspoken)
+{
+    FinishSearch();
+    MenuAction("File", "Show Solution")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return Access::ShownStep(*frame) >= 3; }, 5000));
+    told.clear();
+    PressRight(); // pauses
+    const std::int32_t shown = Access::ShownStep(*frame) - 1;
+    PressRight();
+    PressLeft();
+    const auto move = [this](std::int32_t from, std::int32_t to) {
+        return MoveInWords(Search().PathBoard(from), Search().PathBoard(to));
+    };
+    const std::string of = " of 116: ";
+    EXPECT_EQ(Announcements(),
+              (std::vector<std::string>{
+                  "Replay paused at step " + std::to_string(shown) + of + MadeBy(Search(), shown) + ".",
+                  "Step " + std::to_string(shown + 1) + " passed over: " + move(shown, shown + 1) + ". Step " +
+                      std::to_string(shown + 2) + of + move(shown + 1, shown + 2) + ".",
+                  "Step " + std::to_string(shown + 1) + of + move(shown + 2, shown + 1) + "."}));
+}
+
+// Reset is spoken, and the picture named anew: the boards on the window are of a search
+// that is gone.
+TEST_F(AccessibilityTest, ResetIsSpokenAndRenamesThePicture)
+{
+    PressRight();
+    PressRight();
+    told.clear();
+    ChooseFromMenu("File", "Reset");
+    EXPECT_EQ(Announcements(), std::vector<std::string>{"Search reset, no positions taken up."});
+    EXPECT_EQ(Name(), "Search not started, earlier boards shown");
+    PressRight();
+    EXPECT_EQ(Name(), "Search at 1 position, stopped");
+}
+
+// A file of no board, or of boards of bytes this program cannot draw, is told for what
+// the window shows: no count of -1, no starting position that is not there.
+TEST_F(AccessibilityTest, BoardsOfAFileAreToldForWhatTheWindowShows)
+{
+    ScopedWorkingDirectory directory;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string spoken;
+    };
+    const Case cases[] = {
+        {"an empty file", "", "Step 0: no board to show."},
+        {"117 boards of bytes of no block", std::string(117 * kCells, '\xff'),
+         "Step 0 of 116: not a position of this puzzle."},
+        {"the starting position twice", std::string(kStartLayout.begin(), kStartLayout.end()) +
+                                            std::string(kStartLayout.begin(), kStartLayout.end()),
+         "Step 0 of 1: the starting position."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile("solfile.puz", c.bytes);
+        ChooseFromMenu("File", "Reset"); // a solution loaded is kept: Open loads no other
+        ChooseFromMenu("File", "Open");
+        told.clear();
+        PressRight();
+        EXPECT_EQ(Announcements(), std::vector<std::string>{c.spoken});
+        for (const std::string& spoken : Announcements())
+            EXPECT_EQ(spoken.find("-1"), std::string::npos);
+    }
 }
 
 // A screen reader's help for the picture (Orca's tutorial mode) names every key that
@@ -320,7 +432,7 @@ TEST_F(AccessibilityTest, PictureDetailsTellWhatRunsAndTheBoard)
 TEST_F(AccessibilityTest, PictureHelpNamesItsKeys)
 {
     const std::string help = Picture()->text(QAccessible::Help).toStdString();
-    for (const char* key : {"Left", "Right", "Home", "End", "Page Up", "Page Down", "Escape", "F10"})
+    for (const char* key : {"Left", "Right", "Home", "End", "Page Up", "Page Down", "Space", "Escape", "F10"})
         EXPECT_NE(help.find(key), std::string::npos) << key << " not in: " << help;
 }
 
@@ -344,13 +456,48 @@ TEST_F(AccessibilityTest, FocusIsOnThePictureAndMenuStatesAreCurrent)
     QTest::keyClick(window, Qt::Key_F10);
     QMenu* file = MenuAction("File")->menu();
     ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    ProcessQueuedEvents();
     QTest::keyClick(file, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
-    QTest::keyClick(window->menuBar(), Qt::Key_Escape); // leaves the menu bar too
+    // One Escape leaves the menu bar too: the keys are the picture's again.
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Client(); }, 2000));
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
 
     ChooseFromMenu("File", "Reset");
     EXPECT_FALSE(save->isEnabled());
+}
+
+// The arrows walk from pop-up to pop-up and the menu keeps the keyboard: the picture
+// takes the focus back only when Escape leaves the menu. (Qt names each pop-up and its
+// first item on the bus as it opens; the accessibility test hears them.)
+TEST_F(AccessibilityTest, ArrowsWalkThePopupsAndOnlyEscapeGivesThePictureTheKeys)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    int pictureFocused = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, window,
+                     [&](QWidget*, QWidget* now) { pictureFocused += now == Client() ? 1 : 0; });
+    QTest::keyClick(window, Qt::Key_F10);
+    QMenu* file = MenuAction("File")->menu();
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    QMenu* shown = file;
+    for (const char* next : {"Options", "About", "Options", "File"}) {
+        SCOPED_TRACE(next);
+        QMenu* popup = MenuAction(next)->menu();
+        const bool back = std::string(next) == "Options" && shown == MenuAction("About")->menu();
+        QTest::keyClick(shown, back || std::string(next) == "File" ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
+        ProcessQueuedEvents(); // whatever the closing of the last pop-up queued has run
+        EXPECT_TRUE(popup->isVisible());
+        ASSERT_NE(popup->activeAction(), nullptr);
+        EXPECT_EQ(popup->activeAction(), popup->actions().front()) << "its first item, to be read";
+        EXPECT_EQ(pictureFocused, 0);
+        shown = popup;
+    }
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Client(); }, 2000));
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+    QTest::keyClick(Client(), Qt::Key_Right);
+    EXPECT_EQ(Access::Expanded(*frame), 1) << "the keys are the picture's again";
 }
 
 // Disabled items are reached with the arrows and told as unavailable, as on the platform

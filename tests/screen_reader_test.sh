@@ -4,10 +4,12 @@
 # bus and accessibility bus, speaking through Speech Dispatcher, whose one voice here writes
 # each utterance to a file instead of a sound card. Driven by keys alone, as a blind user
 # would: the status-bar command (Insert+KP_Enter twice) before and after the search reads
-# every place; a search step, the search started from the menu (Orca says "Puzzle Solved"
-# by itself), each board shown by hand with its move, Where Am I reading the board, a held
-# arrow taking one step, and a whole replay spoken sparingly to where it ended. Fails,
-# never skips, when Orca, Speech Dispatcher or the buses cannot be had.
+# every place; the arrows walking the menus, each named, the picture named shortly after
+# Escape; a search step, the search started from the menu (Orca says "Puzzle Solved" by
+# itself), each board shown by hand with its move, Where Am I naming the picture and Space
+# reading the board, a held arrow taking one step, a whole replay spoken sparingly to where
+# it ended, a board passed over named, and Reset. Fails, never skips, when Orca, Speech
+# Dispatcher or the buses cannot be had.
 set -euo pipefail
 program=$(realpath "$1")
 fail() { echo "screen reader test: $*" >&2; exit 1; }
@@ -122,6 +124,18 @@ dbus-run-session -- bash -c '
   # The status-bar command before anything has run, so that Orca has looked at every place
   # while most were empty: later it must still read them.
   status_bar "Continue Solving Puzzle"
+  # Right walks the menus, each named by its first item; the picture is not read on the
+  # way, and after Escape it is named in a few words, never read whole.
+  open_file_menu
+  menus_from=$since
+  keys_say "Show Current Board" Right
+  keys_say "Tarnbok" Right
+  keys_say "Start" Right
+  since=$menus_from
+  [ "$(count_since "No boards shown")" -eq 0 ] ||
+    fail "the picture was read on the way through the menus: $(tail -n +"$((menus_from + 1))" "$spoken" | tr "\n" "|")"
+  keys_say "No boards shown" Escape
+  [ "$(count_since "Row 1")" -eq 0 ] || fail "the picture was read whole as the menu closed"
   # One Escape leaves the menu: Right then steps the search, and says what the step did.
   open_file_menu
   keys_say "Num = 1: the starting position, 4 new positions\\." Escape Right
@@ -140,18 +154,9 @@ dbus-run-session -- bash -c '
   keys_say "Step 116 of 116: $move" End
   keys_say "Step 9 of 116: $move" Next
   keys_say "Step 0 of 116: the starting position\\." Home
-  # Where Am I reads the board shown, row by row. Orca 48 (Debian 13) keeps a description
-  # it once read: the program tells a new name, not a new description (which Orca 43
-  # would speak at length after every step), so there Where Am I may read an earlier
-  # board; until the words of the picture are told otherwise, only the reading of a board
-  # is checked there, and the board itself where the reader reads it afresh (Orca 43).
-  if grep -q "GENERATOR: Clearing cache" "$log"; then
-    keys_say "^ ?Row 5: " KP_Enter
-  else
-    keys_say "Row 5: 1 by 1 block, empty, empty, 1 by 1 block\\." KP_Enter
-    said_since "Board shown: Row 1: tall block top, 2 by 2 block top, tall block top\\." ||
-      fail "Where Am I did not read the first row of the board"
-  fi
+  # Where Am I names the picture in a few words; Space reads the board, as drawn.
+  keys_say "Solution step 0 of 116, replay stopped" KP_Enter
+  keys_say "Step 0 of 116: Row 1: wide block, wide block, 1 by 1 block\\. Row 2: 2 by 2 block top, " space
 
   # Right held down for 2 s: the X server repeats it (xev, ready once it has seen a Shift,
   # counts the presses), the program takes one step.
@@ -182,12 +187,25 @@ dbus-run-session -- bash -c '
   xdotool key Return
   within 120 said_since "Replay ended at step 116 of 116: $move" || fail "Orca did not say where the replay ended"
   within 20 said_since "Choose Show Solution for Results" || fail "Orca did not say what to choose after the replay"
-  # What the program had said, not Orca reading the picture as the menu closes: 23 s of
-  # replay, its start and its end.
+  # About one utterance a second while 116 boards go by in 23 s.
   since=$replay_from
-  announced=$(count_since "^notification")
-  [ "$announced" -le 26 ] || fail "$announced announcements in a replay of 23 s"
-  [ "$(count_since "^.*Step (5|10|55|115)\\.")" -eq 4 ] || fail "the progress of the replay was not spoken every fifth board"
+  progress=$(count_since "Step [0-9]+\\.$")
+  [ "$progress" -le 24 ] || fail "$progress utterances of progress in a replay of 23 s"
+  [ "$(count_since "^.*Step (5|10|55|115)\\.$")" -eq 4 ] || fail "the progress of the replay was not spoken every fifth board"
+
+  # Paused, the replay's cursor names the board to come: Right passes one over, and it is
+  # named with its move.
+  open_file_menu
+  keys_say "Show Solution\\." Down Down Down Down
+  keys_say "Step 5\\." Return
+  keys_say "Replay paused at step [0-9]+ of 116: $move" Right
+  keys_say "Step [0-9]+ passed over: $move" Right
+  within 10 said_since "Step [0-9]+ of 116: $move" || fail "the board after the one passed over was not named"
+
+  # Reset is spoken.
+  open_file_menu
+  keys_say "Reset\\." Down Down Down Down Down Down
+  keys_say "Search reset, no positions taken up\\." Return
 
   kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
   echo "--- what Orca said:"

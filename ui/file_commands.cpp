@@ -11,7 +11,6 @@ void CSolverFrame::OnFileOpen()
     if (m_nSolutionSteps >= 1) {
         ReportStatus(dc, kTextFileRetrieved);
         m_nShownStep = -1; // the replay starts again from the start position
-        m_nPictureStep = -1; // the board on the window is of the path before
     } else {
         ReportStatus(dc, kTextFileNotRetrieved);
     }

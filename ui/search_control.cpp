@@ -4,12 +4,10 @@
 // the menu.
 #include "solver_frame.h"
 
-#include "position_words.h"
 #include "resource.h"
 #include "status_texts.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -24,18 +22,10 @@ constexpr std::int32_t kPageSteps = 10;
 
 } // namespace
 
-void CSolverFrame::SearchStep(CDC& dc, bool spoken)
+void CSolverFrame::SearchStep(CDC& dc)
 {
     m_nExpanded = m_search.Step(&dc);
-    m_nPictureTakenUp = m_search.TakenUp();
-    m_nPictureStep = -1;
-    DescribePicture(kPictureSearchStep, m_nExpanded);
     dc.TextOut(kCounterX, kCounterY, Formatted(kFormatExpanded, m_nExpanded));
-    if (spoken && m_nPictureTakenUp >= 0) {
-        CString words;
-        words.Format(kAnnouncementSearchStep, m_nExpanded, ExpansionInWords(*m_search.Node(m_nPictureTakenUp)).c_str());
-        Announce(words.str());
-    }
     if (m_search.IsDone())
         FinishSearch(dc);
 }
@@ -59,50 +49,22 @@ void CSolverFrame::ReportStatus(CDC& dc, const char* text)
 
 void CSolverFrame::ShowStepWithNumber(CDC& dc, const char* format)
 {
-    if (m_search.ShowPathStep(m_nShownStep, &dc) >= 0) {
-        m_nPictureStep = m_nShownStep;
-        m_nPictureTakenUp = -1;
-        DescribePicture(kPictureSolutionStep, m_nShownStep, m_nSolutionSteps);
-    }
+    m_search.ShowPathStep(m_nShownStep, &dc);
     dc.TextOut(kStepNumberX, kStepNumberY, Formatted(format, m_nShownStep));
 }
 
-// "Step 47 of 116: the wide block moves left.": the move from board `before` where that
-// is one move, forward or back; else the move that made board `step`.
-std::string CSolverFrame::StepInWords(const char* format, std::int32_t step, std::int32_t before) const
-{
-    const auto onPath = [this](std::int32_t k) { return k >= 0 && k <= m_nSolutionSteps; };
-    std::string move;
-    if (onPath(before) && onPath(step))
-        move = MoveInWords(m_search.PathBoard(before), m_search.PathBoard(step));
-    if (move.empty() && onPath(step))
-        move = step == 0 ? kWordsStartPosition : MoveInWords(m_search.PathBoard(step - 1), m_search.PathBoard(step));
-    if (move.empty())
-        move = kWordsNoSingleMove;
-    CString words;
-    words.Format(format, step, m_nSolutionSteps, move.c_str());
-    return std::string(words.str());
-}
-
-// A board of the solution shown by hand: drawn with its number, and a screen reader told
-// the step and its move.
+// A board of the solution shown by hand, with its number: a screen reader is told the
+// step and its move from what the window then shows.
 void CSolverFrame::StepByHand(CDC& dc, std::int32_t to)
 {
-    const std::int32_t before = m_nPictureStep;
     m_nShownStep = to;
     ShowStepWithNumber(dc, kFormatStepNumber);
-    Announce(StepInWords(kAnnouncementStep, to, before));
 }
 
-// `what` stopped, and where: the count of the search, or the board of the solution on
-// the window (a replay's cursor names the board to come).
 void CSolverFrame::AnnounceStop(const char* what)
 {
     Announce(what);
-    if (!m_search.IsDone())
-        Announce(Formatted(kAnnouncementAtPositions, m_nExpanded).str());
-    else if (m_nPictureStep >= 0)
-        Announce(StepInWords(kAnnouncementAtStep, m_nPictureStep, m_nPictureStep));
+    Announce(m_pictureWords.Where());
 }
 
 // A button or a key stops the run and writes nothing: a screen reader is told.
@@ -153,7 +115,7 @@ void CSolverFrame::OnFileStep()
 {
     CClientDC dc(this);
     if (!m_search.IsDone()) {
-        SearchStep(dc, true);
+        SearchStep(dc);
         return;
     }
     // After the last board the cursor wraps to board 0.
@@ -164,7 +126,7 @@ void CSolverFrame::OnTimer(UINT_PTR)
 {
     CClientDC dc(this);
     if (!m_search.IsDone()) {
-        SearchStep(dc, false);
+        SearchStep(dc);
         return;
     }
     if (m_nShownStep > m_nSolutionSteps) {
@@ -214,13 +176,18 @@ void CSolverFrame::OnRButtonDown(UINT, CPoint)
 
 // Home and End show the first and the last board of the solution; Page Up and Page Down
 // move the cursor ten boards as ten left or right buttons would (Page Down wraps after
-// the last board as Step does), showing only the board they end on. While a run goes
-// they stop it, as the buttons do, and so does Escape, which otherwise does nothing; in
-// search mode there is no solution to move through.
+// the last board as Step does), showing only the board they end on. Space has the boards
+// shown read out. While a run goes every key stops it, as the buttons do, and so does
+// Escape, which otherwise does nothing; in search mode there is no solution to move
+// through.
 void CSolverFrame::OnKeyDown(UINT key, UINT, UINT)
 {
     if (m_bTimerActive) {
         PauseByHand();
+        return;
+    }
+    if (key == VK_SPACE) {
+        Announce(m_pictureWords.Whole());
         return;
     }
     if (!m_search.IsDone())
@@ -246,4 +213,5 @@ void CSolverFrame::OnFileReset()
     SetInitialFields();
     KillTimer(ID_TIMER_SEARCH);
     KillTimer(ID_TIMER_REPLAY);
+    Announce(kAnnouncementReset);
 }

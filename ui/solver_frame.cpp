@@ -3,7 +3,6 @@
 #include "solver_frame.h"
 
 #include "main_frame_menu.h"
-#include "position_words.h"
 #include "resource.h"
 #include "solution_file_texts.h"
 #include "status_texts.h"
@@ -47,21 +46,8 @@ void CSolverFrame::DescribeClientArea()
     DescribeTextPlace(kFileLineX, kFileLineY, kPlaceFileLine, true);
     DescribeTextPlace(kCounterX, kCounterY, kPlaceCounter, false);
     DescribeTextPlace(kStepNumberX, kStepNumberY, kPlaceStepNumber, false);
-    DescribeBlankPicture(kPictureBlank);
+    DescribePicture(&m_pictureWords);
     DescribePictureHelp(kPictureHelp);
-    DescribePictureDetails([this](bool boardShown) { return PictureDetails(boardShown); });
-}
-
-std::string CSolverFrame::PictureDetails(bool boardShown) const
-{
-    const bool solution = m_search.IsDone() != 0;
-    std::string words = solution ? (m_bTimerActive ? kDetailsReplayRunning : kDetailsReplayIdle)
-                                 : (m_bTimerActive ? kDetailsSearchRunning : kDetailsSearchIdle);
-    if (boardShown && m_nPictureStep >= 0)
-        words += kDetailsBoardShown + BoardInWords(m_search.PathBoard(m_nPictureStep));
-    else if (boardShown && m_nPictureTakenUp >= 0)
-        words += kDetailsTakenUp + BoardInWords(m_search.Node(m_nPictureTakenUp)->cells);
-    return words;
 }
 
 void CSolverFrame::SetInitialFields()
@@ -72,8 +58,6 @@ void CSolverFrame::SetInitialFields()
     m_bTimerActive = 0;
     m_nSearchInterval = 1;
     m_nReplayInterval = 200;
-    m_nPictureStep = -1; // a Reset frees the nodes; the picture stays, undescribed
-    m_nPictureTakenUp = -1;
 }
 
 const MessageMap& CSolverFrame::GetMessageMap() const

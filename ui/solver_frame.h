@@ -5,9 +5,8 @@
 
 #include "board_search.h"
 #include "client_dc.h"
+#include "picture_narrator.h"
 #include "window.h"
-
-#include <string>
 
 class CSolverFrame : public CFrameWnd {
 public:
@@ -41,18 +40,15 @@ private:
     // The status text a repaint writes, also written when a replay ends; returns it.
     const char* WritePaintText(CDC& dc);
     void ReportStatus(CDC& dc, const char* text);
-    // One search step with its counter, spoken when taken by hand; ends the search when
-    // the engine is done.
-    void SearchStep(CDC& dc, bool spoken);
+    // One search step with its counter; ends the search when the engine is done.
+    void SearchStep(CDC& dc);
     void FinishSearch(CDC& dc);
     void StopModeTimer();
     void ShowStepWithNumber(CDC& dc, const char* format);
     void StepByHand(CDC& dc, std::int32_t to);
     void PauseByHand();
+    // `what` stopped, and where, as the window shows it.
     void AnnounceStop(const char* what);
-    std::string StepInWords(const char* format, std::int32_t step, std::int32_t before) const;
-    // What runs, and the board on the window in words, for a screen reader that asks.
-    std::string PictureDetails(bool boardShown) const;
 
     std::int32_t m_bTimerActive = 0;
     CBoardSearch m_search;
@@ -61,10 +57,7 @@ private:
     std::int32_t m_nShownStep = -1;
     std::int32_t m_nSearchInterval = 1;
     std::int32_t m_nReplayInterval = 200;
-    // The board the picture shows, for a screen reader: a board of the solution by its
-    // step, or the node a search step took up; -1 for neither.
-    std::int32_t m_nPictureStep = -1;
-    std::int32_t m_nPictureTakenUp = -1;
+    PictureNarrator m_pictureWords{*this, m_search, m_bTimerActive};
 
     friend class CSolverFrameTestAccess;
 };

@@ -31,35 +31,30 @@ inline constexpr const char* kPlaceResult = "Result";
 inline constexpr const char* kPlaceFileLine = "Solution file";
 inline constexpr const char* kPlaceCounter = "Positions taken up";
 inline constexpr const char* kPlaceStepNumber = "Solution step";
-inline constexpr const char* kPictureBlank = "No boards shown";
 inline constexpr const char* kPictureHelp =
     "Left starts or stops the search, Right takes one step. Once solved, Right and Left step "
     "through the solution, Home and End show its first and last position, Page Up and Page Down "
-    "go ten back or forward. Escape or any of these keys stops a search or replay. F10 opens "
-    "the File menu.";
-inline constexpr const char* kPictureSearchStep =
-    "Search, %d positions taken up: the last one large, its predecessor above it, the new positions it gave below";
-inline constexpr const char* kPictureSolutionStep = "Solution position %d of %d";
-// Spoken for a position shown by hand: its number as the window shows it, and its move.
-inline constexpr const char* kAnnouncementStep = "Step %d of %d: %s.";
+    "go ten back or forward. Space reads the boards shown. Escape or any of these keys stops a "
+    "search or replay. F10 opens the File menu.";
+// The picture's name: what it shows and what runs, a dozen words at most.
+inline constexpr const char* kPictureBlank = "No boards shown";
+inline constexpr const char* kNameSearchNotStarted = "Search not started, earlier boards shown";
+inline constexpr const char* kStateRunning = "running";
+inline constexpr const char* kStateStopped = "stopped";
+// A board told square by square, when asked.
+inline constexpr const char* kWholeTakenUp = "Position taken up: ";
+// The words for a board shown: its move, or what it is where it is not one move.
 inline constexpr const char* kWordsNoSingleMove = "not one move from the board before";
-// Spoken for a step of the search taken by hand: the counter as shown, and what it did.
-inline constexpr const char* kAnnouncementSearchStep = "Num = %d: %s.";
+inline constexpr const char* kWordsNotAPosition = "not a position of this puzzle";
+inline constexpr const char* kWordsNoBoard = "no board to show.";
+inline constexpr const char* kWordsPassedOver = " passed over: ";
+inline constexpr const char* kWordsSolutionBoard = "Board of the solution";
 // Spoken while a replay runs, about once a second.
 inline constexpr const char* kAnnouncementReplayProgress = "Step %d.";
 // Spoken when a run starts or stops without a text of its own (a button or a key), and
-// when a replay ends; these and a stop text are followed by where the run stopped. Each
-// piece spoken ends a sentence or runs on into the next.
+// when a replay ends; these and a stop text are followed by where the run stopped.
 inline constexpr const char* kAnnouncementSearchRunning = "Search running.";
 inline constexpr const char* kAnnouncementSearchPaused = "Search paused";
 inline constexpr const char* kAnnouncementReplayPaused = "Replay paused";
 inline constexpr const char* kAnnouncementReplayEnded = "Replay ended";
-inline constexpr const char* kAnnouncementAtPositions = "at %d positions.";
-inline constexpr const char* kAnnouncementAtStep = "at step %d of %d: %s.";
-// The picture told at length: what runs, then the board in words.
-inline constexpr const char* kDetailsSearchRunning = "Search running.";
-inline constexpr const char* kDetailsSearchIdle = "Search not running.";
-inline constexpr const char* kDetailsReplayRunning = "Replay running.";
-inline constexpr const char* kDetailsReplayIdle = "Replay not running.";
-inline constexpr const char* kDetailsTakenUp = " Position taken up: ";
-inline constexpr const char* kDetailsBoardShown = " Board shown: ";
+inline constexpr const char* kAnnouncementReset = "Search reset, no positions taken up.";

@@ -35,10 +35,14 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // The name only: a description is read with it whenever the picture takes the
+        // focus, and a screen reader may keep one it has read (Orca 48 does) or speak every
+        // change of it in full (Orca 43 does). The whole picture is the window's to tell
+        // when asked.
         if (t == QAccessible::Name)
-            return QString::fromStdString(Area()->Description().Picture());
-        if (t == QAccessible::Description)
-            return QString::fromStdString(Area()->Description().Details());
+            return Area()->Description().Words() != nullptr
+                       ? QString::fromStdString(Area()->Description().Words()->Name())
+                       : QString();
         if (t == QAccessible::Help)
             return QString::fromUtf8(Area()->Description().Help());
         return QAccessibleWidget::text(t);
@@ -264,9 +268,10 @@ void ClientAccessibility::Announce(std::string_view words)
     m_pending += ToQString(words);
 }
 
-// The notification is shown again with each announcement, never hidden between: a screen
+// Where Qt has announcements of its own (6.8), a screen reader is sent one; before, the
+// notification is shown again with each announcement, never hidden between: a screen
 // reader speaks a notification each time it is shown.
-void ClientAccessibility::TellChanges(bool quiet)
+void ClientAccessibility::TellChanges(bool quiet, const CRect& drawn)
 {
     const auto places = m_area->Description().Places();
     for (std::size_t i = 0; !quiet && i < places.size() && i < m_texts.size(); ++i) {
@@ -277,16 +282,30 @@ void ClientAccessibility::TellChanges(bool quiet)
         m_toldLength[i] = now.size();
         Tell(Text(i), QAccessible::NameChanged);
     }
-    if (!quiet && m_area->Description().PictureVersion() != m_toldPicture) {
-        m_toldPicture = m_area->Description().PictureVersion();
-        if (QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_area))
-            Tell(picture, QAccessible::NameChanged);
+    PictureWords* words = m_area->Description().Words();
+    if (!quiet && words != nullptr) {
+        // What the handler did to the picture comes before what it said of it.
+        const std::string news = words->News(drawn);
+        if (!news.empty())
+            m_pending = m_pending.isEmpty() ? QString::fromStdString(news)
+                                            : QString::fromStdString(news) + QLatin1Char(' ') + m_pending;
+        const std::string name = words->Name();
+        if (name != m_toldName) {
+            m_toldName = name;
+            if (QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(m_area))
+                Tell(picture, QAccessible::NameChanged);
+        }
     }
     if (m_pending.isEmpty())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(m_area, m_pending);
+    QAccessible::updateAccessibility(&announcement);
+#else
     auto* notification = static_cast<NotificationAccessible*>(Notification());
     notification->Show(m_pending);
-    m_pending.clear();
     Tell(notification, QAccessible::NameChanged);
     Tell(notification, QAccessible::ObjectShow);
+#endif
+    m_pending.clear();
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 class ClientAccessibility;
@@ -44,11 +45,11 @@ public:
     // During a handler: words to speak at its end, after what was written or asked for
     // before them.
     void Announce(std::string_view words);
-    // At the end of a handler: speaks what the handler wrote and asked for, in that order,
-    // and tells what changed. A quiet handler (a tick of a timer that runs on) tells no
-    // change of a text: a count that changes a thousand times a second is read when
-    // asked, not sent each time.
-    void TellChanges(bool quiet);
+    // At the end of a handler: speaks what it did to the picture within `drawn`, then what
+    // it wrote and asked for, in that order, and tells what changed. A quiet handler (a
+    // tick of a timer that runs on) tells no change of a text or of the picture: a count
+    // that changes a thousand times a second is read when asked, not sent each time.
+    void TellChanges(bool quiet, const CRect& drawn);
 
     // The objects under the client area's own.
     QAccessibleInterface* StatusBar() const;
@@ -63,6 +64,6 @@ private:
     // What was last told of each place and of the picture.
     std::array<std::array<char, TextLines::kMaxLength>, ClientDescription::kMaxPlaces> m_told{};
     std::array<std::size_t, ClientDescription::kMaxPlaces> m_toldLength{};
-    unsigned m_toldPicture = 0;
+    std::string m_toldName;
     QString m_pending; // to speak at the end of this handler
 };

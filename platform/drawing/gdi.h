@@ -3,6 +3,7 @@
 // that the engine draws through. Plain C++, so the engine builds without Qt.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF);
 
 constexpr COLORREF kPenColour = RGB(0, 0, 0);
 constexpr COLORREF kWindowColour = RGB(255, 255, 255);
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 struct CPoint {
     int x = 0;
@@ -48,6 +50,17 @@ struct CRect {
         : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx), bottom(topLeft.y + size.cy) {}
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
+    // The smallest rectangle holding both; an empty one holds nothing.
+    CRect Union(const CRect& other) const
+    {
+        if (other.IsRectEmpty())
+            return *this;
+        if (IsRectEmpty())
+            return other;
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
     bool operator==(const CRect&) const = default;
 };
 
@@ -119,6 +132,9 @@ public:
         return 1;
     }
     BOOL TextOut(int x, int y, const CString& text);
+    // The colour the surface shows at (x, y); CLR_INVALID outside it, or where it keeps no
+    // pixels.
+    virtual COLORREF GetPixel(int, int) const { return CLR_INVALID; }
 
 protected:
     CDC();

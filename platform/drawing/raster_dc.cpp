@@ -21,6 +21,15 @@ CRasterDC::CRasterDC(QImage& image, TextLines* lines, SquareMemo* squares, QPain
 CRasterDC::~CRasterDC() = default;
 
 // Pixels from x0 to x1 - 1 of row y, clipped to the image.
+COLORREF CRasterDC::GetPixel(int x, int y) const
+{
+    const int deviceX = static_cast<int>(x * m_scale), deviceY = static_cast<int>(y * m_scale);
+    if (m_pixels == nullptr || x < 0 || y < 0 || deviceX >= m_image.width() || deviceY >= m_image.height())
+        return CLR_INVALID;
+    const QRgb pixel = m_pixels[static_cast<std::ptrdiff_t>(deviceY) * m_pixelsPerLine + deviceX];
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
 void CRasterDC::FillRow(int y, int x0, int x1, QRgb pixel)
 {
     x0 = std::max(x0, 0);
@@ -41,14 +50,7 @@ void CRasterDC::MarkDirty(const CRect& rect)
 {
     CRect clipped(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_image.width()),
                   std::min(rect.bottom, m_image.height()));
-    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom)
-        return;
-    if (m_dirty.Width() <= 0 || m_dirty.Height() <= 0) {
-        m_dirty = clipped;
-        return;
-    }
-    m_dirty = CRect(std::min(m_dirty.left, clipped.left), std::min(m_dirty.top, clipped.top),
-                    std::max(m_dirty.right, clipped.right), std::max(m_dirty.bottom, clipped.bottom));
+    m_dirty = m_dirty.Union(clipped);
 }
 
 // Rectangles of one size are laid on one grid of whole device pixels, a size of s logical
@@ -72,6 +74,7 @@ void CRasterDC::DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill
 {
     if (rect.Width() <= 0 || rect.Height() <= 0 || m_pixels == nullptr)
         return;
+    m_drawn = m_drawn.Union(rect);
     const int left = DeviceEdge(rect.left, rect.Width());
     const int top = DeviceEdge(rect.top, rect.Height());
     const CRect device(left, top, left + DeviceEdge(rect.Width(), rect.Width()),
@@ -108,6 +111,7 @@ void CRasterDC::DrawText(int x, int y, std::string_view text)
     const int right = x + layout.right;
     const int bottom = y + layouts.Height();
     const CRect wipe = m_lines != nullptr ? m_lines->Write(x, y, right, bottom, text) : CRect(x, y, right, bottom);
+    m_drawn = m_drawn.Union(CRect(x, y, std::max(right, x + 1), std::max(bottom, y + 1)));
     const CRect box(static_cast<int>(std::floor(wipe.left * m_scale)), static_cast<int>(std::floor(wipe.top * m_scale)),
                     static_cast<int>(std::ceil(wipe.right * m_scale)), static_cast<int>(std::ceil(wipe.bottom * m_scale)));
     FillPixels(box, kWindowColour);

@@ -30,6 +30,11 @@ public:
     // Union of everything drawn so far in device pixels, clipped to the image; empty
     // when nothing was.
     CRect DirtyRect() const { return m_dirty; }
+    // Union of everything drawn so far in logical pixels, whether or not it changed a
+    // pixel (a square the picture already showed is not painted again).
+    CRect DrawnRect() const { return m_drawn; }
+    // The device pixel where the logical pixel (x, y) begins.
+    COLORREF GetPixel(int x, int y) const override;
 
 protected:
     void DrawRectangle(const CRect& rect, COLORREF outline, COLORREF fill) override;
@@ -52,4 +57,5 @@ private:
     QPainter* m_painter;
     std::optional<QPainter> m_ownPainter; // made on the first text only
     CRect m_dirty;
+    CRect m_drawn;
 };

@@ -37,6 +37,7 @@ CClientDC::~CClientDC()
         return;
     const CRect dirty = DirtyRect(); // marked only: nothing is allocated on the way out
     m_window->Widget()->Client()->MarkDirty(QRect(dirty.left, dirty.top, dirty.Width(), dirty.Height()));
+    m_window->Widget()->Client()->Drew(DrawnRect());
 }
 
 void CClientDC::DrawText(int x, int y, std::string_view text)

@@ -52,18 +52,10 @@ void CWnd::DescribeTextPlace(int x, int y, const char* name, bool announced)
         m_widget->Client()->Description().AddPlace({x, y, name, announced});
 }
 
-void CWnd::DescribePicture(const char* format, int first, int second)
+void CWnd::DescribePicture(PictureWords* words)
 {
     if (m_widget != nullptr)
-        m_widget->Client()->Description().SetPicture(format, first, second);
-}
-
-void CWnd::DescribeBlankPicture(const char* words)
-{
-    if (m_widget != nullptr) {
-        m_widget->Client()->Description().SetBlankPicture(words);
-        m_widget->Client()->Description().PictureErased();
-    }
+        m_widget->Client()->Description().SetPictureWords(words);
 }
 
 void CWnd::DescribePictureHelp(const char* words)
@@ -72,10 +64,9 @@ void CWnd::DescribePictureHelp(const char* words)
         m_widget->Client()->Description().SetHelp(words);
 }
 
-void CWnd::DescribePictureDetails(std::function<std::string(bool)> source)
+std::string_view CWnd::TextShownAt(int x, int y) const
 {
-    if (m_widget != nullptr)
-        m_widget->Client()->Description().SetDetails(std::move(source));
+    return m_widget != nullptr ? m_widget->Client()->TextLinesOfImage().At(x, y) : std::string_view();
 }
 
 void CWnd::PrepareText(std::string_view text)

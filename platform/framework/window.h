@@ -7,9 +7,9 @@
 #include "gdi.h"
 #include "menu_resource.h"
 #include "message_map.h"
+#include "picture_words.h"
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 constexpr UINT WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr int SW_SHOW = 5;
@@ -34,15 +34,14 @@ public:
 
     // What a screen reader is told of the client area: a place where texts are written
     // (its name, and whether every text written there is news, spoken by itself at the
-    // end of the handler), what the picture shows now (a format with up to two numbers),
-    // and what it shows once erased.
+    // end of the handler), the words for the picture (which must outlive the window), and
+    // the picture's keys.
     void DescribeTextPlace(int x, int y, const char* name, bool announced);
-    void DescribePicture(const char* format, int first = 0, int second = 0);
-    void DescribeBlankPicture(const char* words);
+    void DescribePicture(PictureWords* words);
     void DescribePictureHelp(const char* words);
-    // The picture told at length, put together by `source` only when a screen reader
-    // asks (told whether a board is shown or the picture has been erased).
-    void DescribePictureDetails(std::function<std::string(bool boardShown)> source);
+    // The text the client area shows with its top-left corner at (x, y), as written, or
+    // an empty one: what a user sees there.
+    std::string_view TextShownAt(int x, int y) const;
     // A text the window will write (fixed, or a format filled in with sample numbers): laid
     // out ahead, so that writing it allocates nothing, not even when memory has run out.
     void PrepareText(std::string_view text);

@@ -16,6 +16,7 @@ enum class MessageKind { MenuSelect, Paint, Command, UpdateCommandUI, LButtonDow
 
 // Keys of the client area besides Left and Right (which are its mouse buttons).
 constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
 constexpr UINT VK_PRIOR = 0x21; // Page Up
 constexpr UINT VK_NEXT = 0x22;  // Page Down
 constexpr UINT VK_END = 0x23;

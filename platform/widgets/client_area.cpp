@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 ClientArea::ClientArea(FrameWidget* frame)
     : DescribedArea(frame), m_frame(frame), m_accessibility(std::make_unique<ClientAccessibility>(this))
@@ -37,11 +38,12 @@ QPainter& ClientArea::TextPainter()
     return *m_textPainter;
 }
 
-void ClientArea::HandlerDone(bool quiet)
+void ClientArea::HandlerDone(bool quiet, bool byUser)
 {
+    const CRect drawn = std::exchange(m_drawnByHandler, CRect());
     // Without a screen reader on the bus this costs one test.
     if (QAccessible::isActive())
-        m_accessibility->TellChanges(quiet);
+        m_accessibility->TellChanges(quiet, byUser ? drawn : CRect());
 }
 
 void ClientArea::Announce(std::string_view words)
@@ -115,7 +117,6 @@ void ClientArea::EraseImage()
     m_image.fill(Qt::white);
     m_textLines.Clear();
     m_squares.Clear();
-    m_description.PictureErased();
 }
 
 void ClientArea::paintEvent(QPaintEvent* event)
@@ -170,7 +171,7 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent*) {}
 namespace {
 
 // The keys of the area and the messages they send: Left and Right are the left and right
-// mouse buttons; Home, End, Page Up, Page Down and Escape keys of the area.
+// mouse buttons; Home, End, Page Up, Page Down, Escape and Space keys of the area.
 struct AreaKey {
     int key;
     MessageKind kind;
@@ -184,6 +185,7 @@ constexpr std::array<AreaKey, ClientArea::kAreaKeyCount> kAreaKeys = {{
     {Qt::Key_PageUp, MessageKind::KeyDown, VK_PRIOR},
     {Qt::Key_PageDown, MessageKind::KeyDown, VK_NEXT},
     {Qt::Key_Escape, MessageKind::KeyDown, VK_ESCAPE},
+    {Qt::Key_Space, MessageKind::KeyDown, VK_SPACE},
 }};
 
 std::size_t AreaKeyIndex(int key)

@@ -23,11 +23,11 @@ class FrameWidget;
 
 // The client area: keeps what was drawn on it in an image until the next repaint, and
 // tells a screen reader what is on it. It takes the keyboard focus: Left and Right are its
-// two mouse buttons, and Home, End, Page Up and Page Down keys of its own.
+// two mouse buttons, and Home, End, Page Up, Page Down, Escape and Space keys of its own.
 class ClientArea : public DescribedArea {
 public:
-    // The keys of the area: Left, Right, Home, End, Page Up, Page Down.
-    static constexpr std::size_t kAreaKeyCount = 7;
+    // The keys of the area: Left, Right, Home, End, Page Up, Page Down, Escape, Space.
+    static constexpr std::size_t kAreaKeyCount = 8;
 
     explicit ClientArea(FrameWidget* frame);
     ~ClientArea() override;
@@ -43,8 +43,9 @@ public:
     ClientDescription& Description() { return m_description; }
     const ClientDescription& Description() const override { return m_description; }
     const ClientAccessibility& Accessibility() const override { return *m_accessibility; }
-    // At the end of a handler: tells a screen reader, if one listens, what changed.
-    void HandlerDone(bool quiet);
+    // At the end of a handler: tells a screen reader, if one listens, what changed; what
+    // the handler drew is news of the picture if a user's key, button or menu ran it.
+    void HandlerDone(bool quiet, bool byUser);
     // Has a screen reader, if one listens, speak `words` at the end of this handler.
     void Announce(std::string_view words);
     // A text the window will write, laid out now and drawn once where no one sees it
@@ -53,6 +54,8 @@ public:
     void PrepareText(std::string_view text);
     // Marks a part of the image, in device pixels, as drawn: Present shows it.
     void MarkDirty(const QRect& deviceRect);
+    // What a surface of this handler drew, in logical pixels, pixels changed or not.
+    void Drew(const CRect& logical) { m_drawnByHandler = m_drawnByHandler.Union(logical); }
     // Sends the parts drawn since the last time to the screen.
     void Present();
     void PaintIfPending();
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<ClientAccessibility> m_accessibility;
     bool m_paintPending = false;
     QRect m_dirty; // drawn since the last Present, in logical pixels
+    CRect m_drawnByHandler; // drawn by the handler running now
     struct {
         int key = 0;
         quint64 timestamp = 0;

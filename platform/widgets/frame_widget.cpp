@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 
+
 namespace {
 // Windows reports a closed menu with these flags and no menu handle.
 constexpr UINT kMenuClosedFlags = 0xFFFF;
@@ -96,7 +97,7 @@ bool FrameWidget::RunAndTell(MessageKind kind, HandlerRef handler)
 void FrameWidget::HandlerDone(MessageKind kind, bool timersChanged)
 {
     const bool runningTick = kind == MessageKind::Timer && !timersChanged;
-    m_client->HandlerDone(runningTick);
+    m_client->HandlerDone(runningTick, kind != MessageKind::Timer && kind != MessageKind::Paint);
     if (!runningTick) // a running timer's group shows its picture once, at its end (Tick)
         m_client->Present();
     if (!runningTick && kind != MessageKind::Paint)
@@ -201,24 +202,33 @@ void FrameWidget::keyReleaseEvent(QKeyEvent* event)
 // Qt leaves the menu bar in its keyboard mode when Escape closes a pop-up: nothing on the
 // screen says so, yet the arrows then walk the menu bar instead of the picture, until a
 // second Escape. One Escape gives the keys back to the picture, as it does where the
-// menu was opened with the mouse.
+// menu was opened with the mouse, and so does a command chosen.
 void FrameWidget::LeaveMenuBarIfIdle()
 {
     for (QAction* popup : menuBar()->actions())
         if (popup->menu() != nullptr && popup->menu()->isVisible())
             return;
-    if (menuBar()->activeAction() == nullptr)
-        return;
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(menuBar(), &escape);
-    m_client->setFocus();
+    // Leaving its keyboard mode, the menu bar hands the keys back to whatever had them when
+    // the mode began, which may be the pop-up just closed: the picture takes them after.
+    // (While a dialog a command opened has the keys, this only names the widget that takes
+    // them back when the dialog closes.)
+    if (menuBar()->activeAction() != nullptr) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &escape);
+    }
+    m_client->setFocus(Qt::MenuBarFocusReason);
 }
 
+// The menu bar holds the keys while the menu is used from the keyboard: the window that a
+// closing pop-up hands the keyboard back to (on X11, as the arrows go to the next one)
+// gives it to the menu bar, and a screen reader is not told of the picture on the way.
 void FrameWidget::OpenFirstPopup()
 {
     const QList<QAction*> popups = menuBar()->actions();
-    if (!popups.isEmpty())
-        menuBar()->setActiveAction(popups.front());
+    if (popups.isEmpty())
+        return;
+    menuBar()->setFocus(Qt::MenuBarFocusReason);
+    menuBar()->setActiveAction(popups.front());
 }
 
 void FrameWidget::AddItems(QMenu* popup, const std::vector<MenuItemTemplate>& items)
