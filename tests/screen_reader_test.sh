@@ -156,7 +156,8 @@ dbus-run-session -- bash -c '
   keys_say "Step 0 of 116: the starting position\\." Home
   # Where Am I names the picture in a few words; Space reads the board, as drawn.
   keys_say "Solution step 0 of 116, replay stopped" KP_Enter
-  keys_say "Step 0 of 116: Row 1: wide block, wide block, 1 by 1 block\\. Row 2: 2 by 2 block top, " space
+  keys_say "Step 0 of 116: Row 1: wide block, wide block, 1 by 1 block\\." space
+  within 10 said_since "Row 4: wide block, wide block, 1 by 1 block\\." || fail "Space did not read the board to its end"
 
   # Right held down for 2 s: the X server repeats it (xev, ready once it has seen a Shift,
   # counts the presses), the program takes one step.
@@ -193,7 +194,7 @@ dbus-run-session -- bash -c '
   [ "$progress" -le 24 ] || fail "$progress utterances of progress in a replay of 23 s"
   [ "$(count_since "^.*Step (5|10|55|115)\\.$")" -eq 4 ] || fail "the progress of the replay was not spoken every fifth board"
 
-  # Paused, the replay's cursor names the board to come: Right passes one over, and it is
+  # Paused, the cursor of the replay names the board to come: Right passes one over, and it is
   # named with its move.
   open_file_menu
   keys_say "Show Solution\\." Down Down Down Down
@@ -204,7 +205,7 @@ dbus-run-session -- bash -c '
 
   # Reset is spoken.
   open_file_menu
-  keys_say "Reset\\." Down Down Down Down Down Down
+  keys_say "Reset\\." Up Up
   keys_say "Search reset, no positions taken up\\." Return
 
   kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
