@@ -23,7 +23,7 @@ trap 'rm -rf "$workdir" 2>/dev/null || { sleep 1; rm -rf "$workdir"; }' EXIT
 export HOME="$workdir/home" XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -p "$HOME/.config/speech-dispatcher/modules" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 spoken="$workdir/spoken" log="$workdir/orca.log"
-touch "$spoken"
+touch "$spoken" "$workdir/latencies"
 
 # The voice: Speech Dispatcher's generic module, writing each text it is given to $spoken;
 # its audio goes to ALSA's null device.
@@ -35,7 +35,7 @@ AudioOutputMethod "alsa"
 AudioALSADevice "default"
 CONF
 cat >"$HOME/.config/speech-dispatcher/modules/record.conf" <<CONF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken"
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken; echo \$(date +%s%3N) \$(wc -l <$spoken) >> $spoken.times"
 AddVoice "en" "MALE1" "en"
 DefaultVoice "en"
 CONF
@@ -98,11 +98,19 @@ dbus-run-session -- bash -c '
   mark() { since=$(wc -l <"$spoken"); }
   said_since() { tail -n +"$((since + 1))" "$spoken" | grep -q -E -- "$1"; }
   count_since() { tail -n +"$((since + 1))" "$spoken" | grep -c -E -- "$1" || true; }
+  # Each single key: the milliseconds from the key to the start of what it was to say,
+  # in $workdir/latencies (each utterance is stamped with the lines spoken by then).
   keys_say() {
     local pattern=$1; shift
     mark
+    local sent line
+    sent=$(date +%s%3N)
     xdotool key --delay 80 "$@"
     within 30 said_since "$pattern" || fail "after $*, Orca did not say /$pattern/"
+    [ $# -eq 1 ] || return 0
+    line=$(tail -n +"$((since + 1))" "$spoken" | grep -n -m1 -E -- "$pattern" | cut -d: -f1)
+    awk -v n="$((since + line))" -v sent="$sent" -v key="$1" \
+      "\$2 >= n { print key, \$1 - sent; exit }" "$spoken.times" >>"$workdir/latencies"
   }
   status_bar() { keys_say "$1" KP_Insert+KP_Enter KP_Insert+KP_Enter; }
   # F10 until Orca says the File menu opened: once in CI, right after the status-bar
@@ -211,5 +219,8 @@ dbus-run-session -- bash -c '
   kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
   echo "--- what Orca said:"
   cat "$spoken"
+  echo "--- from a key to the words it asked for, ms (key, ms):"
+  tr "\n" " " <"$workdir/latencies"; echo
+  sort -n -k2 "$workdir/latencies" | awk "{ ms[NR] = \$2 } END { printf \"median %d, max %d, over %d keys\\n\", ms[int((NR + 1) / 2)], ms[NR], NR }"
 '
 echo "screen reader test passed"
