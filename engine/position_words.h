@@ -4,8 +4,7 @@
 // So a block the board calls tall lies on the screen and is called wide, a move down the
 // board is a move right, and rows and columns are the picture's, counted from 1 at its
 // top left, as people count them. The move that leads from one position to the next, the
-// whole board row by row, what one step of the search did, and whether a board is a
-// position of this puzzle at all.
+// whole board row by row, and whether a board is a position of this puzzle at all.
 #pragma once
 
 #include "board.h"

@@ -156,8 +156,9 @@ def steps():
         yield from wait_for(lambda: any(e[0] >= since and e[1] == "object:state-changed:focused" and e[4] == 1 and
                                         e[2] == pyatspi.ROLE_IMAGE for e in events), 10,
                             "the picture to take the focus after Escape")
-        if len(picture().split()) > 12 or find(pyatspi.ROLE_IMAGE).description:
-            fail("the picture is read at length: %r, %r" % (picture(), find(pyatspi.ROLE_IMAGE).description))
+        image = find(pyatspi.ROLE_IMAGE)
+        if len(image.name.split()) + len(image.description.split()) + 1 > 12:
+            fail("the picture is read at length: %r, %r" % (image.name, image.description))
         key("Right")
         yield from wait_for(lambda: "Num = 1" in status_texts(), 10, "Right to step the search after one Escape")
         yield from wait_for(lambda: "Num = 1: the starting position, 4 new positions." in announced, 10,
@@ -195,8 +196,8 @@ def steps():
         # The keys of the picture: three positions forward, one back.
         key("Right", "Right", "Right", "Left")
         yield from wait_for(lambda: "Solution Step Number 1" in status_texts(), 10, "Solution Step Number 1")
-        yield from wait_for(lambda: picture() == "Solution step 1 of 116, replay stopped", 10,
-                            "the picture of position 1")
+        yield from wait_for(lambda: picture() == "Solution of 116 steps, replay stopped", 10,
+                            "the picture of the solution")
         print("after Right, Right, Right, Left: %r, picture %r" % (status_texts(), picture()))
 
         # File > Exit from the keyboard.

@@ -10,6 +10,18 @@ void (*g_watcher)(QAccessibleEvent*) = nullptr;
 
 void WatchAccessibility(void (*watcher)(QAccessibleEvent*)) { g_watcher = watcher; }
 
+std::optional<std::string> AnnouncedText(QAccessibleEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString();
+#endif
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && iface != nullptr && iface->role() == QAccessible::Notification)
+        return iface->text(QAccessible::Name).toStdString();
+    return std::nullopt;
+}
+
 extern "C" {
 bool __real__ZN11QAccessible8isActiveEv();
 void __real__ZN11QAccessible19updateAccessibilityEP16QAccessibleEvent(QAccessibleEvent* event);

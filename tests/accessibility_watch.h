@@ -8,5 +8,12 @@
 
 class QAccessibleEvent;
 
+#include <optional>
+#include <string>
+
 // Null: stop watching.
 void WatchAccessibility(void (*watcher)(QAccessibleEvent*));
+
+// What a screen reader speaks by itself for `event`: the text of Qt's own announcement
+// where Qt has one (6.8), else of a notification shown; nothing for other events.
+std::optional<std::string> AnnouncedText(QAccessibleEvent* event);

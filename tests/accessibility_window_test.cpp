@@ -21,6 +21,7 @@ struct ToldEvent {
     QAccessible::Event type;
     QAccessible::Role role;
     std::string name;
+    bool announced; // spoken by itself: the name is what is spoken
 };
 std::vector<ToldEvent>* g_told = nullptr;
 
@@ -29,25 +30,9 @@ void RecordEvent(QAccessibleEvent* event)
     QAccessibleInterface* iface = event->accessibleInterface();
     if (g_told == nullptr || iface == nullptr)
         return;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement) {
-        g_told->push_back({event->type(), iface->role(),
-                           static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString()});
-        return;
-    }
-#endif
-    g_told->push_back({event->type(), iface->role(), iface->text(QAccessible::Name).toStdString()});
-}
-
-// Spoken by a screen reader by itself: Qt's own announcement where it has one, else a
-// notification shown.
-bool IsAnnouncement(const ToldEvent& e)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (e.type == QAccessible::Announcement)
-        return true;
-#endif
-    return e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification;
+    const std::optional<std::string> announced = AnnouncedText(event);
+    g_told->push_back({event->type(), iface->role(), announced.value_or(iface->text(QAccessible::Name).toStdString()),
+                       announced.has_value()});
 }
 
 class AccessibilityTest : public SolverWindowTest {
@@ -93,7 +78,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const ToldEvent& e : told)
-            if (IsAnnouncement(e))
+            if (e.announced)
                 out.push_back(e.name);
         return out;
     }
@@ -145,7 +130,7 @@ TEST_F(AccessibilityTest, TreeHoldsThePictureAndTheTextsAsShown)
     EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped");
     PressRight();
     PressRight();
-    EXPECT_EQ(Name(), "Solution step 1 of 116, replay stopped");
+    EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped");
     EXPECT_EQ(StatusTexts()[kPlaceStepNumber], "Solution Step Number 1");
 
     // A repaint erases the picture and the texts, and so the objects.
@@ -195,7 +180,7 @@ TEST_F(AccessibilityTest, StepsByHandAreSpokenWithTheirMoves)
         QTest::keyClick(Client(), c.key);
         EXPECT_EQ(Access::ShownStep(*frame), c.step);
         EXPECT_EQ(TextsAt(kStepNumberX, kStepNumberY).back().text, StepNumberText(c.step));
-        EXPECT_EQ(Name(), "Solution step " + std::to_string(c.step) + " of 116, replay stopped");
+        EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped") << "no step number, spoken anew each step";
         EXPECT_EQ(Announcements(), std::vector<std::string>{"Step " + std::to_string(c.step) + " of 116: " +
                                                             MadeBy(Search(), c.step) + "."});
     }
@@ -325,9 +310,8 @@ TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReasonInTheOrderWritt
               std::vector<std::string>{"solfile.puz wasn't opened for read. Solution File could not be retrieved"});
 }
 
-// The picture's name says in a few words what it shows and what runs, read off the
-// window; Space reads the boards shown, square by square; no description is read with the
-// name each time the picture takes the focus.
+// The picture's name says in a few words what it shows and what runs, with a summary that
+// never changes; Space reads the boards shown, square by square, as read off the window.
 TEST_F(AccessibilityTest, NameIsShortAndSpaceReadsTheBoardsShown)
 {
     const auto words = [](const std::string& text) { return std::count(text.begin(), text.end(), ' ') + 1; };
@@ -335,23 +319,23 @@ TEST_F(AccessibilityTest, NameIsShortAndSpaceReadsTheBoardsShown)
     EXPECT_EQ(Whole(), "No boards shown.");
     PressRight();
     PressRight();
-    EXPECT_EQ(Name(), "Search at 2 positions, stopped");
+    EXPECT_EQ(Name(), "Search stopped");
     EXPECT_EQ(Whole(), "Position taken up: " + BoardInWords(Search().Node(1)->cells));
     PressLeft();
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) > 5; }, 5000));
-    EXPECT_EQ(Name().substr(0, 10), "Search at ");
-    EXPECT_EQ(Name().substr(Name().size() - 9), ", running");
+    EXPECT_EQ(Name(), "Search running");
     PressLeft();
     FinishSearch();
     for (int i = 0; i < 3; ++i)
         PressRight();
-    EXPECT_EQ(Name(), "Solution step 2 of 116, replay stopped");
-    EXPECT_LE(words(Name()), 12);
+    EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped");
+    const std::string summary = Picture()->text(QAccessible::Description).toStdString();
+    EXPECT_LE(words(Name()) + words(summary) + 1, 12) << "with the role, as read when it takes the focus";
     EXPECT_EQ(Whole(), "Step 2 of 116: " + BoardInWords(Search().PathBoard(2)));
     EXPECT_EQ(Access::ShownStep(*frame), 2) << "Space reads, and moves nothing";
-    EXPECT_EQ(Picture()->text(QAccessible::Description).toStdString(), "");
+    EXPECT_EQ(Picture()->text(QAccessible::Description).toStdString(), summary) << "never changes";
     MenuAction("File", "Show Solution")->trigger();
-    EXPECT_EQ(Name().substr(Name().size() - 16), ", replay running");
+    EXPECT_EQ(Name(), "Solution of 116 steps, replay running");
     MenuAction("File", "Stop")->trigger();
     Client()->resize(Client()->size() + QSize(1, 1)); // a repaint erases the boards
     ASSERT_TRUE(WaitFor([&] { return Name() == kPictureBlank; }, 2000));
@@ -393,7 +377,7 @@ TEST_F(AccessibilityTest, ResetIsSpokenAndRenamesThePicture)
     EXPECT_EQ(Announcements(), std::vector<std::string>{"Search reset, no positions taken up."});
     EXPECT_EQ(Name(), "Search not started, earlier boards shown");
     PressRight();
-    EXPECT_EQ(Name(), "Search at 1 position, stopped");
+    EXPECT_EQ(Name(), "Search stopped");
 }
 
 // A file of no board, or of boards of bytes this program cannot draw, is told for what

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window on a high-resolution screen (the suite runs this at QT_SCALE_FACTOR 2 and
-// 1.5): the client image has the screen's pixels, boards stay regular grids, and texts
-// are drawn at the screen's resolution rather than blown up.
+// 1.5): the client image has the screen's pixels, boards stay regular grids, texts are
+// drawn at the screen's resolution rather than blown up, and the words for the picture
+// are read off it as well as at scale 1.
 #include "solver_window_fixture.h"
+
+#include "accessibility_watch.h"
+#include "position_words.h"
+
+#include <QAccessible>
 
 #include <cmath>
 
@@ -91,6 +97,30 @@ TEST_F(HighDpiTest, TextIsDrawnAtTheDeviceResolution)
     }
     ASSERT_GT(inked, 50) << "no text at (400, 300)";
     EXPECT_GT(detailed, inked / 4);
+}
+
+std::vector<std::string>* g_spoken = nullptr;
+
+// The board and the texts read back off the image at this scale: the picture's name, and
+// Space's words square by square, are those of the board drawn.
+TEST_F(HighDpiTest, PictureWordsAreReadOffTheWindowAtThisScale)
+{
+    std::vector<std::string> spoken;
+    g_spoken = &spoken;
+    WatchAccessibility([](QAccessibleEvent* event) {
+        if (const std::optional<std::string> text = AnnouncedText(event); text && g_spoken != nullptr)
+            g_spoken->push_back(*text);
+    });
+    FinishSearch();
+    for (int i = 0; i < 3; ++i)
+        PressRight();
+    QTest::keyClick(Client(), Qt::Key_Space);
+    const std::string name = QAccessible::queryAccessibleInterface(Client())->text(QAccessible::Name).toStdString();
+    WatchAccessibility(nullptr);
+    g_spoken = nullptr;
+    EXPECT_EQ(name, "Solution of 116 steps, replay stopped");
+    ASSERT_FALSE(spoken.empty());
+    EXPECT_EQ(spoken.back(), "Step 2 of 116: " + BoardInWords(Search().PathBoard(2)));
 }
 
 } // namespace

@@ -155,15 +155,21 @@ dbus-run-session -- bash -c '
   within 180 said_since "Puzzle Solved!" || fail "Orca did not say Puzzle Solved by itself"
   status_bar "Number of steps = 116"
 
-  # Each board shown by hand: its number and its move.
+  # Each board shown by hand: its number and its move, and nothing else (the picture is
+  # not named again).
+  mark
+  steps_from=$since
   keys_say "Step 0 of 116: the starting position\\." Right
   keys_say "Step 1 of 116: $move" Right
   keys_say "Step 0 of 116: $move" Left
   keys_say "Step 116 of 116: $move" End
   keys_say "Step 9 of 116: $move" Next
   keys_say "Step 0 of 116: the starting position\\." Home
+  since=$steps_from
+  [ "$(count_since " image")" -eq 0 ] ||
+    fail "steps by hand were told more than their moves: $(tail -n +"$((steps_from + 1))" "$spoken" | tr "\n" "|")"
   # Where Am I names the picture in a few words; Space reads the board, as drawn.
-  keys_say "Solution step 0 of 116, replay stopped" KP_Enter
+  keys_say "Solution of 116 steps, replay stopped" KP_Enter
   keys_say "Step 0 of 116: Row 1: wide block, wide block, 1 by 1 block\\." space
   within 10 said_since "Row 4: wide block, wide block, 1 by 1 block\\." || fail "Space did not read the board to its end"
 

@@ -30,19 +30,16 @@ std::string OfSteps(const ShownPicture& picture)
 
 } // namespace
 
+// No count and no step number: a name that changes is spoken again (Orca 48 speaks it with
+// the picture's description each time), and the step's own words have them already.
 std::string PictureNarrator::Name() const
 {
     const ShownPicture now = Read();
     if (!now.AnyBoard())
         return kPictureBlank;
     const char* state = m_running ? kStateRunning : kStateStopped;
-    if (!m_search.IsDone()) {
-        if (m_search.TakenUp() < 0 || !now.positions)
-            return kNameSearchNotStarted;
-        return "Search at " + Positions(*now.positions) + ", " + state;
-    }
-    if (now.solution.drawn && now.step)
-        return "Solution step " + std::to_string(*now.step) + OfSteps(now) + ", replay " + state;
+    if (!m_search.IsDone())
+        return m_search.TakenUp() < 0 ? std::string(kNameSearchNotStarted) : std::string("Search ") + state;
     return std::string("Solution") + (now.steps ? " of " + std::to_string(*now.steps) + " steps" : "") + ", replay " +
            state;
 }
