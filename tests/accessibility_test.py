@@ -157,7 +157,7 @@ def steps():
                                         e[2] == pyatspi.ROLE_IMAGE for e in events), 10,
                             "the picture to take the focus after Escape")
         image = find(pyatspi.ROLE_IMAGE)
-        if len(image.name.split()) + len(image.description.split()) + 1 > 12:
+        if len(image.name.split()) + 1 > 12 or image.description:
             fail("the picture is read at length: %r, %r" % (image.name, image.description))
         key("Right")
         yield from wait_for(lambda: "Num = 1" in status_texts(), 10, "Right to step the search after one Escape")

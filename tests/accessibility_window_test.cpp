@@ -310,8 +310,8 @@ TEST_F(AccessibilityTest, FileFailuresAreAnnouncedWithTheirReasonInTheOrderWritt
               std::vector<std::string>{"solfile.puz wasn't opened for read. Solution File could not be retrieved"});
 }
 
-// The picture's name says in a few words what it shows and what runs, with a summary that
-// never changes; Space reads the boards shown, square by square, as read off the window.
+// The picture's name says in a few words what it shows and what runs, without a
+// description; Space reads the boards shown, square by square, as read off the window.
 TEST_F(AccessibilityTest, NameIsShortAndSpaceReadsTheBoardsShown)
 {
     const auto words = [](const std::string& text) { return std::count(text.begin(), text.end(), ' ') + 1; };
@@ -329,11 +329,10 @@ TEST_F(AccessibilityTest, NameIsShortAndSpaceReadsTheBoardsShown)
     for (int i = 0; i < 3; ++i)
         PressRight();
     EXPECT_EQ(Name(), "Solution of 116 steps, replay stopped");
-    const std::string summary = Picture()->text(QAccessible::Description).toStdString();
-    EXPECT_LE(words(Name()) + words(summary) + 1, 12) << "with the role, as read when it takes the focus";
+    EXPECT_LE(words(Name()) + 1, 12) << "with the role, as read when it takes the focus";
     EXPECT_EQ(Whole(), "Step 2 of 116: " + BoardInWords(Search().PathBoard(2)));
     EXPECT_EQ(Access::ShownStep(*frame), 2) << "Space reads, and moves nothing";
-    EXPECT_EQ(Picture()->text(QAccessible::Description).toStdString(), summary) << "never changes";
+    EXPECT_EQ(Picture()->text(QAccessible::Description).toStdString(), "");
     MenuAction("File", "Show Solution")->trigger();
     EXPECT_EQ(Name(), "Solution of 116 steps, replay running");
     MenuAction("File", "Stop")->trigger();
@@ -411,12 +410,12 @@ TEST_F(AccessibilityTest, BoardsOfAFileAreToldForWhatTheWindowShows)
     }
 }
 
-// A screen reader's help for the picture (Orca's tutorial mode) names every key that
-// works there.
+// A screen reader's help for the picture (Orca 43's tutorial mode; Orca 48 reads it with
+// the name) names every key that works there.
 TEST_F(AccessibilityTest, PictureHelpNamesItsKeys)
 {
     const std::string help = Picture()->text(QAccessible::Help).toStdString();
-    for (const char* key : {"Left", "Right", "Home", "End", "Page Up", "Page Down", "Space", "Escape", "F10"})
+    for (const char* key : {"Left", "Right", "Home", "End", "Page Up", "Page Down", "Space", "Escape"})
         EXPECT_NE(help.find(key), std::string::npos) << key << " not in: " << help;
 }
 

@@ -47,7 +47,7 @@ void CSolverFrame::DescribeClientArea()
     DescribeTextPlace(kCounterX, kCounterY, kPlaceCounter, false);
     DescribeTextPlace(kStepNumberX, kStepNumberY, kPlaceStepNumber, false);
     DescribePicture(&m_pictureWords);
-    DescribePictureHelp(kPictureSummary, kPictureHelp);
+    DescribePictureHelp(kPictureHelp);
 }
 
 void CSolverFrame::SetInitialFields()

@@ -31,14 +31,10 @@ inline constexpr const char* kPlaceResult = "Result";
 inline constexpr const char* kPlaceFileLine = "Solution file";
 inline constexpr const char* kPlaceCounter = "Positions taken up";
 inline constexpr const char* kPlaceStepNumber = "Solution step";
-inline constexpr const char* kPictureSummary = "Space reads the boards.";
-inline constexpr const char* kPictureHelp =
-    "Left starts or stops the search, Right takes one step. Once solved, Right and Left step "
-    "through the solution, Home and End show its first and last position, Page Up and Page Down "
-    "go ten back or forward. Space reads the boards shown. Escape or any of these keys stops a "
-    "search or replay. F10 opens the File menu.";
-// The picture's name: what it shows and what runs, read with its role and summary in a
-// dozen words at most.
+// The picture's keys, as its help: Orca 48 reads it with the name whenever the picture
+// takes the focus, so it is short.
+inline constexpr const char* kPictureHelp = "Left, Right, Home, End, Page Up, Page Down move; Space reads; Escape stops.";
+// The picture's name: what it shows and what runs, a few words.
 inline constexpr const char* kPictureBlank = "No boards shown";
 inline constexpr const char* kNameSearchNotStarted = "Search not started, earlier boards shown";
 inline constexpr const char* kStateRunning = "running";

@@ -35,16 +35,14 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // A description is read with the name whenever the picture takes the focus, and a
-        // screen reader may keep one it has read (Orca 48 does) or speak every change of it
-        // in full (Orca 43 does): a short one that never changes. The whole picture is the
-        // window's to tell when asked.
+        // The name only: a description is read with it whenever the picture takes the
+        // focus, and a screen reader may keep one it has read (Orca 48 does) or speak every
+        // change of it in full (Orca 43 does). The whole picture is the window's to tell
+        // when asked.
         if (t == QAccessible::Name)
             return Area()->Description().Words() != nullptr
                        ? QString::fromStdString(Area()->Description().Words()->Name())
                        : QString();
-        if (t == QAccessible::Description)
-            return QString::fromUtf8(Area()->Description().Summary());
         if (t == QAccessible::Help)
             return QString::fromUtf8(Area()->Description().Help());
         return QAccessibleWidget::text(t);

@@ -27,20 +27,13 @@ public:
     // The words for the picture, which outlive this description.
     void SetPictureWords(PictureWords* words) { m_words = words; }
     PictureWords* Words() const { return m_words; }
-    // How the picture is used: a few words read with its name (without them Orca 48 reads
-    // the help there), and all its keys, read by a screen reader's help for the object.
-    void SetHelp(const char* summary, const char* words)
-    {
-        m_summary = summary;
-        m_help = words;
-    }
-    const char* Summary() const { return m_summary; }
+    // How the picture is used, read by a screen reader's help for the object: its keys.
+    void SetHelp(const char* words) { m_help = words; }
     const char* Help() const { return m_help; }
 
 private:
     std::array<Place, kMaxPlaces> m_places{};
     std::size_t m_count = 0;
-    const char* m_summary = "";
     const char* m_help = "";
     PictureWords* m_words = nullptr;
 };

@@ -58,10 +58,10 @@ void CWnd::DescribePicture(PictureWords* words)
         m_widget->Client()->Description().SetPictureWords(words);
 }
 
-void CWnd::DescribePictureHelp(const char* summary, const char* words)
+void CWnd::DescribePictureHelp(const char* words)
 {
     if (m_widget != nullptr)
-        m_widget->Client()->Description().SetHelp(summary, words);
+        m_widget->Client()->Description().SetHelp(words);
 }
 
 std::string_view CWnd::TextShownAt(int x, int y) const

@@ -38,8 +38,7 @@ public:
     // the picture's keys.
     void DescribeTextPlace(int x, int y, const char* name, bool announced);
     void DescribePicture(PictureWords* words);
-    // A few words read with the picture's name (they never change), and all its keys.
-    void DescribePictureHelp(const char* summary, const char* words);
+    void DescribePictureHelp(const char* words);
     // The text the client area shows with its top-left corner at (x, y), as written, or
     // an empty one: what a user sees there.
     std::string_view TextShownAt(int x, int y) const;
