@@ -200,6 +200,23 @@ def steps():
                             "the picture of the solution")
         print("after Right, Right, Right, Left: %r, picture %r" % (status_texts(), picture()))
 
+        # A whole replay, from the menu: its announcements (about one a second) and events.
+        start = time.monotonic()
+        told = len(announced)
+        key("F10")
+        yield from wait_for(lambda: find(pyatspi.ROLE_MENU_ITEM, "Start").getState().contains(pyatspi.STATE_SHOWING),
+                            10, "the File menu")
+        key("Down", "Down", "Down", "Down", "Return")
+        yield from wait_for(lambda: any(text.startswith("Replay ended at step 116 of 116") for text in announced), 60,
+                            "the end of the replay")
+        during = [e for e in events if e[0] >= start]
+        # A notification shown again with the same words (Qt 6.4) reaches a listener more
+        # than once as the menu closes; a screen reader speaks it once.
+        spoken = [text for i, text in enumerate(announced[told:], told) if i == told or text != announced[i - 1]]
+        print("events from Show Solution to the end of the replay: %d; announcements: %d" % (len(during), len(spoken)))
+        if len(spoken) > 26:
+            fail("%d announcements in a replay of 23 s: %r" % (len(spoken), spoken))
+
         # File > Exit from the keyboard.
         key("F10")
         yield 0.5
