@@ -153,6 +153,10 @@ dbus-run-session -- bash -c '
   mark
   xdotool key Return
   within 180 said_since "Puzzle Solved!" || fail "Orca did not say Puzzle Solved by itself"
+  # How fast the search ran with Orca listening: from "Solving" to "Puzzle Solved", the
+  # times of the two utterances.
+  spoken_at() { awk -v n="$(grep -n -m1 -F -- "$1" "$spoken" | cut -d: -f1)" "\$2 >= n { print \$1; exit }" "$spoken.times"; }
+  search_ms=$(( $(spoken_at "Puzzle Solved!") - $(spoken_at "Solving") ))
   status_bar "Number of steps = 116"
 
   # Each board shown by hand: its number and its move, and nothing else (the picture is
@@ -225,6 +229,7 @@ dbus-run-session -- bash -c '
   kill -0 "$elsewhere" 2>/dev/null || fail "the other screen reader of this user was ended"
   echo "--- what Orca said:"
   cat "$spoken"
+  echo "--- the search with Orca listening: 24004 positions in $search_ms ms, $((24004000 / search_ms)) a second"
   echo "--- from a key to the words it asked for, ms (key, ms):"
   tr "\n" " " <"$workdir/latencies"; echo
   sort -n -k2 "$workdir/latencies" | awk "{ ms[NR] = \$2 } END { printf \"median %d, max %d, over %d keys\\n\", ms[int((NR + 1) / 2)], ms[NR], NR }"
