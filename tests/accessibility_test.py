@@ -200,7 +200,10 @@ def steps():
                             "the picture of the solution")
         print("after Right, Right, Right, Left: %r, picture %r" % (status_texts(), picture()))
 
-        # A whole replay, from the menu: its announcements (about one a second) and events.
+        # A whole replay, from the menu: its announcements (about one a second) and events,
+        # counted once the last step above has been told.
+        yield from wait_for(lambda: announced and announced[-1].startswith("Step 1 of 116: "), 10,
+                            "the words of the last step by hand")
         start = time.monotonic()
         told = len(announced)
         key("F10")
