@@ -35,8 +35,6 @@ std::optional<int> NumberShown(const CWnd& window, int x, int y, const char* for
     return std::nullopt;
 }
 
-} // namespace
-
 // A board is there where its first square's outline is: an erased window is white there.
 // Board row i is the picture's column i: the board is drawn on its side.
 ShownBoard ReadBoard(const CDC& dc, const BoardPlace& place)
@@ -51,6 +49,8 @@ ShownBoard ReadBoard(const CDC& dc, const BoardPlace& place)
                 CodeOfColour(dc.GetPixel(place.x + i * place.cell + place.cell / 2, place.y + j * place.cell + place.cell / 2));
     return board;
 }
+
+} // namespace
 
 ShownPicture ReadPicture(CWnd& window)
 {

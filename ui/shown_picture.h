@@ -14,8 +14,6 @@
 struct ShownBoard {
     bool drawn = false; // its outline shows
     Board cells{};      // '?' where a square shows a colour of neither
-
-    bool operator==(const ShownBoard&) const = default;
 };
 
 // The places of the boards on the window, and the squares' size at each.
@@ -40,5 +38,3 @@ struct ShownPicture {
 extern const BoardPlace kBeforePlace, kTakenUpPlace, kSolutionPlace;
 
 ShownPicture ReadPicture(CWnd& window);
-// The board shown at `place`.
-ShownBoard ReadBoard(const CDC& dc, const BoardPlace& place);
