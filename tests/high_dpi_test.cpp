@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window on a high-resolution screen (the suite runs this at QT_SCALE_FACTOR 2 and
-// 1.5): the client image has the screen's pixels, boards stay regular grids, texts are
+// 1.5, and what reaches the screen at 1 as well): the client image has the screen's pixels, boards stay regular grids, texts are
 // drawn at the screen's resolution rather than blown up, and the words for the picture
 // are read off it as well as at scale 1.
 #include "solver_window_fixture.h"
@@ -97,6 +97,27 @@ TEST_F(HighDpiTest, TextIsDrawnAtTheDeviceResolution)
     }
     ASSERT_GT(inked, 50) << "no text at (400, 300)";
     EXPECT_GT(detailed, inked / 4);
+}
+
+// What reaches the screen is the image drawn, pixel for pixel, after a step of the search
+// and a tick of the replay, each drawn over white: the part of the window a step marks
+// for showing, rounded from device pixels to the window's, covers all it drew.
+TEST_F(HighDpiTest, ScreenShowsTheImageDrawn)
+{
+    const auto screenShowsTheImage = [this] {
+        const QImage onScreen = ClientOnScreenOf(frame).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = Pixels();
+        return !onScreen.isNull() && onScreen.height() + 1 >= drawn.height() &&
+               onScreen == drawn.copy(onScreen.rect()).convertToFormat(QImage::Format_RGB32);
+    };
+    PressRight(); // the search's first step
+    EXPECT_TRUE(WaitFor(screenShowsTheImage, 2000)) << "after a search step";
+
+    FinishSearch();
+    frame->OnCommand(ID_FILE_SHOWSOLUTION);
+    ASSERT_TRUE(WaitFor([this] { return !TextsAt(kStepNumberX, kStepNumberY).empty(); }, 5000));
+    PressRight(); // stops the replay at its first board
+    EXPECT_TRUE(WaitFor(screenShowsTheImage, 2000)) << "after a replay tick";
 }
 
 std::vector<std::string>* g_spoken = nullptr;

@@ -38,6 +38,20 @@ void DeliverTimerTick(CWnd* window, UINT id);
 // for a triggered item).
 void DeliverCommand(CWnd* window, UINT id);
 
+// How a test proves that something did not come, by a later event rather than a wait:
+// runs the event loop until a kernel timer of `periodMs`, started now as the window's
+// timers are, has ticked once. Every window timer of that period or a shorter one that
+// still runs came due before it, and was delivered in the same round of events or an
+// earlier one. False if it never ticked (within a minute).
+bool RunUntilATimerOfThisPeriodTicks(int periodMs);
+// Runs the event loop until an event posted now has been delivered: everything posted
+// before it, and what that posted in turn at a higher priority, has been delivered too.
+bool RunUntilPostedEventsAreDelivered();
+// What reached the screen: the window's pixels in its backing store, at the screen's
+// resolution, cut to the client area (less its last row where that lies half off the
+// window).
+QImage ClientOnScreenOf(CWnd* window);
+
 // Makes the window paint every square it is asked to, shown already or not.
 void PaintEverySquare(CWnd* window);
 

@@ -132,10 +132,12 @@ void ClientArea::paintEvent(QPaintEvent* event)
         const double scale = m_image.devicePixelRatio();
         const QRect area = event->rect();
         // A point and a source rectangle: the image's pixels go to the screen's one to one,
-        // a plain copy rather than a scaling, whatever the ratio.
-        painter.drawImage(area.topLeft(), m_image,
-                          QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-                              .toAlignedRect());
+        // a plain copy rather than a scaling, whatever the ratio. The point is the source's
+        // own corner: at 1.5 an area at an odd x starts half a device pixel in, and its
+        // whole pixels drawn from there would land one over.
+        const QRect source =
+            QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale).toAlignedRect();
+        painter.drawImage(QPointF(source.topLeft()) / scale, m_image, source);
     });
 }
 
