@@ -87,9 +87,7 @@ protected:
     // Runs what was queued before now: a call queued now runs after it.
     void ProcessQueuedEvents()
     {
-        bool marker = false;
-        QMetaObject::invokeMethod(window, [&marker] { marker = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(QTest::qWaitFor([&marker] { return marker; }, 2000));
+        ASSERT_TRUE(RunUntilPostedEventsAreDelivered());
     }
     // What Space reads out: the boards shown.
     std::string Whole()
@@ -504,8 +502,8 @@ TEST_F(AccessibilityTest, DisabledMenuItemsAreReachedAndToldUnavailable)
     EXPECT_TRUE(item->state().disabled);
 
     QTest::keyClick(file, Qt::Key_Return);
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
     EXPECT_FALSE(Wrote(kTextShowingSolution, kStatusX, kStatusY));
+    ExpectNoMoreTicks(kSearchTickMs); // nothing started
 
     // The Options menu, every item disabled, is walked and read too.
     QTest::keyClick(file, Qt::Key_Escape);

@@ -27,7 +27,7 @@ TEST_F(OutOfMemoryTest, SearchThatRunsOutIsReportedOnceAndStartsAgainLater)
     // The tick that failed stopped its timer: no further tick comes, so no failure every
     // millisecond and no position taken up after it.
     const std::int32_t at = Search().Head();
-    WaitFor([] { return false; }, 200);
+    ExpectNoMoreTicks(kSearchTickMs);
     EXPECT_EQ(Search().Head(), at);
     EXPECT_EQ(ReportedFailureCount(), failuresBefore + 1) << "the failure is told once";
     EXPECT_NE(LastReportedFailure().find("ran out of memory"), std::string::npos) << LastReportedFailure();

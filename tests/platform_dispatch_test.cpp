@@ -96,7 +96,7 @@ TEST(PlatformDispatchTest, FailingTickIsReportedAndLaterEventsRun)
     frame->SetTimer(7, 1, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->ticks > 0; }, 2000));
     EXPECT_EQ(LastReportedFailure(), "A tick failed. The program goes on.");
-    QTest::qWait(20);
+    ASSERT_TRUE(RunUntilATimerOfThisPeriodTicks(1));
     EXPECT_EQ(frame->ticks, 1); // stopped by the tick before it failed
     Item(frame, "Work")->trigger();
     EXPECT_EQ(frame->worked, 1);
@@ -134,8 +134,10 @@ TEST(PlatformDispatchTest, TimerRestartedFromItsOwnTickGetsNoTickOfTheOldOne)
     for (int round = 0; round < 5; ++round) {
         auto* frame = new RestartingFrame;
         frame->SetTimer(7, 1, nullptr);
-        // Ticks left over would come in the same wake, before the event loop returns.
+        // Ticks left over would come in the same wake, and the old timer's next wake
+        // before a new timer of its period ticks.
         ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->ticksBeforeRestart > 0; }, 5000));
+        ASSERT_TRUE(RunUntilATimerOfThisPeriodTicks(1));
         EXPECT_EQ(frame->ticksAfterRestart, 0) << "round " << round;
         delete frame;
     }

@@ -31,7 +31,6 @@
 class CSolverFrameTestAccess {
 public:
     static CBoardSearch& Search(CSolverFrame& f) { return f.m_search; }
-    static std::int32_t TimerActive(const CSolverFrame& f) { return f.m_bTimerActive; }
     static std::int32_t SolutionSteps(const CSolverFrame& f) { return f.m_nSolutionSteps; }
     static std::int32_t Expanded(const CSolverFrame& f) { return f.m_nExpanded; }
     static std::int32_t ShownStep(const CSolverFrame& f) { return f.m_nShownStep; }
@@ -50,6 +49,10 @@ inline std::ostream& operator<<(std::ostream& out, const WrittenText& t)
 {
     return out << "(" << t.x << ", " << t.y << ") \"" << t.text << "\"";
 }
+
+// The periods of the window's timers, as the program sets them.
+constexpr int kSearchTickMs = 1;
+constexpr int kReplayTickMs = 200;
 
 class SolverWindowTest : public ::testing::Test {
 protected:
@@ -143,6 +146,29 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         return condition();
+    }
+
+    // Whether the timer of the search or the replay runs, as a user sees it: a tick of it
+    // writes its counter or step number before a timer of its period, started now, ticks.
+    bool TicksCome()
+    {
+        const bool replay = Search().IsDone() != 0;
+        const int x = replay ? kStepNumberX : kCounterX, y = replay ? kStepNumberY : kCounterY;
+        const std::size_t before = TextsAt(x, y).size();
+        EXPECT_TRUE(RunUntilATimerOfThisPeriodTicks(replay ? kReplayTickMs : kSearchTickMs));
+        return TextsAt(x, y).size() > before;
+    }
+
+    // Proves that the window's timers are stopped: a timer of the running one's period,
+    // started now, ticks, and no tick of the window's came meanwhile (no counter or step
+    // number was written, no pixel changed).
+    void ExpectNoMoreTicks(int periodMs)
+    {
+        const std::size_t written = texts.size();
+        const QImage shown = Pixels();
+        ASSERT_TRUE(RunUntilATimerOfThisPeriodTicks(periodMs));
+        EXPECT_EQ(texts.size(), written) << "written on: " << texts.back();
+        EXPECT_TRUE(Pixels() == shown) << "drawn on";
     }
 
     bool Wrote(const std::string& text, int x, int y) const

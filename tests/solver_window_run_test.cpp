@@ -15,13 +15,10 @@ namespace {
 TEST_F(SolverWindowTest, WholeSearchOnTheTimerEndsSolved)
 {
     frame->OnCommand(ID_FILE_START);
-    ASSERT_TRUE(WaitFor([this] { return Search().IsDone() == 1; }, 120000));
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
+    ASSERT_TRUE(WaitFor([this] { return Wrote("Number of steps = 116", kResultX, kResultY); }, 120000));
     EXPECT_EQ(Access::Expanded(*frame), 24004);
-    EXPECT_EQ(Access::SolutionSteps(*frame), 116);
     const auto status = TextsAt(kStatusX, kStatusY);
     EXPECT_EQ(status.back().text, kTextSolved);
-    EXPECT_TRUE(Wrote("Number of steps = 116", kResultX, kResultY));
     const auto counters = TextsAt(kCounterX, kCounterY);
     // One counter per tick: nodes 0 to 24004 are expanded, and the goal's own step
     // leaves the head on it, so 24004 is written twice.
@@ -29,10 +26,12 @@ TEST_F(SolverWindowTest, WholeSearchOnTheTimerEndsSolved)
     EXPECT_EQ(counters.front().text, "Num = 1");
     EXPECT_EQ(counters[24003].text, "Num = 24004");
     EXPECT_EQ(counters.back().text, "Num = 24004");
-    // The timer is stopped: nothing more is written.
-    const std::size_t written = texts.size();
-    QTest::qWait(30);
-    EXPECT_EQ(texts.size(), written);
+    // The result is the last thing written: the ticks left of the last wake-up came due
+    // under a timer that has stopped, and none of them, nor a later one, steps the
+    // search again or shows a board of the solution nobody asked for.
+    ExpectNoMoreTicks(kSearchTickMs);
+    EXPECT_EQ(texts.back(), (WrittenText{kResultX, kResultY, "Number of steps = 116"}));
+    EXPECT_TRUE(TextsAt(kStepNumberX, kStepNumberY).empty()) << TextsAt(kStepNumberX, kStepNumberY).front();
 }
 
 TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
@@ -53,9 +52,7 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
     const auto ended = [this] { return TextsAt(kStatusX, kStatusY).back().text == kTextChooseShowSolution; };
     ASSERT_TRUE(WaitFor(ended, 60000));
     // The replay has ended for good: no later tick draws a board or a step number.
-    const QImage atTheEnd = Pixels();
-    WaitFor([] { return false; }, 3 * 200 + 100);
-    EXPECT_EQ(Pixels(), atTheEnd) << "drawn on after the replay's end";
+    ExpectNoMoreTicks(kReplayTickMs);
     ASSERT_EQ(numbers.size(), 117u);
     for (int step = 0; step <= 116; ++step)
         EXPECT_EQ(numbers[static_cast<std::size_t>(step)], StepNumberText(step, kFormatStepNumberReplay));
@@ -71,7 +68,7 @@ TEST_F(SolverWindowTest, WholeReplayShowsEveryBoardThenThePaintText)
     ASSERT_TRUE(WaitFor([&] { return numbers.size() >= 2; }, 5000));
     EXPECT_EQ(numbers[0], StepNumberText(0, kFormatStepNumberReplay));
     PressRight(); // stops where it is
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
+    ExpectNoMoreTicks(kReplayTickMs);
 }
 
 } // namespace
@@ -99,7 +96,7 @@ TEST_F(SolverWindowTest, SearchTakesNoMoreThanOneStepAMillisecond)
 }
 
 // However a running search or replay is stopped, its ticks stop with it: after the stop
-// nothing more is written and no pixel changes, for longer than a replay tick's period.
+// nothing more is written and no pixel changes.
 TEST_F(SolverWindowTest, EveryWayOfStoppingEndsTheTicks)
 {
     struct Way {
@@ -126,11 +123,7 @@ TEST_F(SolverWindowTest, EveryWayOfStoppingEndsTheTicks)
             frame->OnCommand(ID_FILE_START);
             ASSERT_TRUE(WaitFor([&] { return TextsAt(tickX, tickY).size() > ticksBefore; }, 5000)) << "no tick came";
             way.stop();
-            const std::size_t written = texts.size();
-            const QImage shown = Pixels();
-            WaitFor([] { return false; }, 300); // a replay tick comes every 200 ms
-            EXPECT_EQ(texts.size(), written) << "written on after the stop: " << texts.back();
-            EXPECT_EQ(Pixels(), shown) << "drawn on after the stop";
+            ExpectNoMoreTicks(replay ? kReplayTickMs : kSearchTickMs);
         }
     }
 }

@@ -66,9 +66,10 @@ protected:
         case Event::RightKey: QTest::keyClick(Client(), Qt::Key_Right); break;
         }
     }
+    // Seen on the window: which mode it is in, and whether ticks come.
     State Now()
     {
-        const bool running = Access::TimerActive(*frame) != 0;
+        const bool running = TicksCome();
         if (Search().IsDone())
             return running ? State::SolutionRunning : State::SolutionIdle;
         return running ? State::SearchRunning : State::SearchIdle;
@@ -115,10 +116,12 @@ TEST_F(StateTableTest, EveryTransitionLeadsWhereItShouldWithItsText)
         SCOPED_TRACE(std::string(Name(t.from)) + " + " + Name(t.event));
         frame->OnCommand(ID_FILE_RESET);
         Enter(t.from);
-        ASSERT_EQ(Now(), t.from);
         texts.clear();
         Fire(t.event);
-        EXPECT_EQ(Now(), t.to) << "now " << Name(Now());
+        const auto written = texts;
+        const State now = Now(); // ticks that come write more
+        texts = written;
+        EXPECT_EQ(now, t.to) << "now " << Name(now);
         const auto status = TextsAt(kStatusX, kStatusY);
         if (t.statusText == nullptr) {
             EXPECT_TRUE(status.empty()) << status.front();
@@ -228,12 +231,12 @@ TEST_F(SolverWindowTest, KeyboardOpensTheFileMenuAndHaltsTheSearch)
     for (bool f10 : {true, false}) {
         SCOPED_TRACE(f10 ? "F10" : "Alt");
         PressLeft(); // starts the search timer
-        ASSERT_EQ(Access::TimerActive(*frame), 1);
+        ASSERT_TRUE(WaitFor([this] { return !TextsAt(kCounterX, kCounterY).empty(); }, 5000));
         texts.clear();
         press(f10);
         ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
-        EXPECT_EQ(Access::TimerActive(*frame), 0);
         EXPECT_TRUE(Wrote(kTextSearchStopped, kStatusX, kStatusY));
+        ExpectNoMoreTicks(kSearchTickMs);
         QTest::keyClick(file, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 2000));
     }
@@ -241,7 +244,7 @@ TEST_F(SolverWindowTest, KeyboardOpensTheFileMenuAndHaltsTheSearch)
     QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
     QTest::keyRelease(window, Qt::Key_Alt);
-    QTest::qWait(50);
+    ASSERT_TRUE(RunUntilPostedEventsAreDelivered());
     EXPECT_FALSE(file->isVisible());
 }
 
@@ -287,7 +290,6 @@ TEST_F(SolverWindowTest, MenuItemStatesFollowTheEngine)
 TEST_F(SolverWindowTest, OpeningTheMenuHaltsTheSearchAndStartResumesIt)
 {
     ChooseFromMenu("File", "Start");
-    EXPECT_EQ(Access::TimerActive(*frame), 1);
     // The menu use wrote the stop text first, then Start wrote over it.
     const auto status = TextsAt(kStatusX, kStatusY);
     ASSERT_GE(status.size(), 3u);
@@ -296,12 +298,9 @@ TEST_F(SolverWindowTest, OpeningTheMenuHaltsTheSearchAndStartResumesIt)
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) >= 20; }, 5000));
 
     QMenu* file = OpenMenu("File");
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
     const std::int32_t halted = Access::Expanded(*frame);
-    QTest::qWait(50);
-    EXPECT_EQ(Access::Expanded(*frame), halted); // no ticks while the menu is open
+    ExpectNoMoreTicks(kSearchTickMs); // none while the menu is open
     ChooseItem(file, "Start");
-    EXPECT_EQ(Access::TimerActive(*frame), 1);
     ASSERT_TRUE(WaitFor([&] { return Access::Expanded(*frame) > halted + 20; }, 5000));
 }
 
@@ -313,9 +312,7 @@ TEST_F(SolverWindowTest, StepFromTheMenuStepsOnceFromAHaltedSearch)
     const std::int32_t halted = Access::Expanded(*frame);
     ChooseItem(file, "Step");
     EXPECT_EQ(Access::Expanded(*frame), halted + 1);
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
-    QTest::qWait(30);
-    EXPECT_EQ(Access::Expanded(*frame), halted + 1);
+    ExpectNoMoreTicks(kSearchTickMs);
 }
 
 TEST_F(SolverWindowTest, MouseButtonsStartStopAndStep)
@@ -327,16 +324,14 @@ TEST_F(SolverWindowTest, MouseButtonsStartStopAndStep)
     ASSERT_TRUE(WaitFor([this] { return Access::Expanded(*frame) >= 30; }, 5000));
     texts.clear();
     PressLeft(); // stops it, silently
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
     EXPECT_TRUE(texts.empty());
     const std::int32_t halted = Access::Expanded(*frame);
-    QTest::qWait(30);
-    EXPECT_EQ(Access::Expanded(*frame), halted);
+    ExpectNoMoreTicks(kSearchTickMs);
 
     PressLeft();
     ASSERT_TRUE(WaitFor([&] { return Access::Expanded(*frame) > halted; }, 5000));
     PressRight(); // the right button stops a running search too
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
+    ExpectNoMoreTicks(kSearchTickMs);
 }
 
 TEST_F(SolverWindowTest, DoubleClickDoesNothing)
@@ -457,10 +452,8 @@ TEST_F(SolverWindowTest, ResetDuringASearchStartsAgainFromTheStart)
     texts.clear();
     frame->OnCommand(ID_FILE_RESET);
     EXPECT_TRUE(texts.empty());
-    EXPECT_EQ(Access::TimerActive(*frame), 0);
     EXPECT_EQ(Search().Last(), 0);
-    QTest::qWait(30);
-    EXPECT_EQ(Access::Expanded(*frame), 0); // the timer is really stopped
+    ExpectNoMoreTicks(kSearchTickMs);
     frame->OnCommand(ID_FILE_START);
     ASSERT_TRUE(WaitFor([this] { return !TextsAt(kCounterX, kCounterY).empty(); }, 5000));
     EXPECT_EQ(TextsAt(kCounterX, kCounterY).front().text, "Num = 1");
@@ -476,8 +469,8 @@ TEST_F(SolverWindowTest, ResetDuringAReplayReturnsToSearching)
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(Search().IsDone(), 0);
     EXPECT_EQ(Access::ShownStep(*frame), -1);
-    QTest::qWait(450);
-    EXPECT_TRUE(texts.empty()); // no replay tick came
+    ExpectNoMoreTicks(kReplayTickMs); // no replay tick came
+    EXPECT_TRUE(texts.empty());
 }
 
 TEST_F(SolverWindowTest, ExitClosesTheWindowAndFreesTheFrame)

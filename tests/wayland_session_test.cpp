@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,12 @@ void Drive()
     if (ChooseFromFile(window, QStringLiteral("Start")))
         seen.solved = WaitFor([] { return Wrote(kTextSolved); }, 90000);
     if (seen.solved && ChooseFromFile(window, QStringLiteral("Show Solution"))) {
-        WaitFor([] { return false; }, 1100); // five or six boards at one per 200 ms
-        for (const std::string& text : seen.texts)
-            seen.replayedBoards += text.rfind("Solution Step Number ", 0) == 0 ? 1 : 0;
+        const auto boardsShown = [] {
+            return std::count_if(seen.texts.begin(), seen.texts.end(),
+                                 [](const std::string& text) { return text.rfind("Solution Step Number ", 0) == 0; });
+        };
+        WaitFor([&] { return boardsShown() >= 5; }, 10000); // one every 200 ms
+        seen.replayedBoards = static_cast<int>(boardsShown());
     }
     seen.exitChosen = ChooseFromFile(window, QStringLiteral("E&xit"));
     if (!seen.exitChosen)
@@ -102,7 +106,7 @@ TEST(WaylandSessionTest, SearchReplayAndExitOnTheCompositor)
     EXPECT_TRUE(seen.solved) << "the search did not reach the goal";
     EXPECT_TRUE(Wrote("Num = 24004"));
     EXPECT_TRUE(Wrote("Number of steps = 116"));
-    EXPECT_GE(seen.replayedBoards, 3);
+    EXPECT_GE(seen.replayedBoards, 5);
     EXPECT_TRUE(seen.exitChosen);
     EXPECT_EQ(status, 0);
 }
