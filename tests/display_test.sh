@@ -67,17 +67,16 @@ expect_one_line "$status" "qt6-wayland"
 # ... but with X11 there too, it opens its window there, and File > Exit ends it with 0.
 hidden env DISPLAY="$live_display" WAYLAND_DISPLAY=wayland-0 "$program" 2>"$scratch/err" &
 app=$!
-wid=""
-for _ in $(seq 600); do
-  wid=$(xdotool search --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$scratch/err")"
-  sleep 0.1
-done
+source "$(dirname "$0")/x11_helpers.sh"
+shown_or_ended() { find_window || ! kill -0 "$app" 2>/dev/null; }
+within 60 shown_or_ended
+kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$scratch/err")"
 [ -n "$wid" ] || { kill "$app"; fail "no window on X11 without the Wayland plugin"; }
-sleep 0.5
+# ($app is the shell that runs the program, not the program: its windows are found by
+# their class.)
+file_open() { [ "$(xdotool search --onlyvisible --class '^puzzle-solver$' 2>/dev/null | wc -l)" -ge 2 ]; }
 xdotool mousemove --window "$wid" 20 10 click 1
-sleep 0.5
+within 20 file_open || { kill "$app"; fail "the File menu did not open on X11"; }
 xdotool key x
 status=0
 wait "$app" || status=$?

@@ -46,7 +46,7 @@ failure_shown() { [ "$(windows)" -ge 2 ]; }
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$workdir/stderr")"; }
 
 xdotool mousemove --window "$wid" 300 250 click 1 # left button: start the search
-sleep 0.5
+window_changes_within 20 || fail "the search did not start"
 exhaust_memory
 within 30 failure_shown || fail "no failure box after the search ran out of memory"
 # The box took memory of its own: none is left again for the menu.

@@ -177,20 +177,20 @@ dbus-run-session -- bash -c '
   keys_say "Step 0 of 116: Row 1: wide block, wide block, 1 by 1 block\\." space
   within 10 said_since "Row 4: wide block, wide block, 1 by 1 block\\." || fail "Space did not read the board to its end"
 
-  # Right held down for 2 s: the X server repeats it (xev, ready once it has seen a Shift,
-  # counts the presses), the program takes one step.
+  # Right held down until the X server has repeated it (xev, ready once it has seen a
+  # Shift, counts the presses): the program takes one step.
   xev -id "$wid" -event keyboard >"$workdir/xev.out" 2>&1 &
   xev_pid=$!
   xev_ready() { xdotool key Shift_L; grep -q "Shift_L" "$workdir/xev.out"; }
   within 10 xev_ready || fail "xev did not start"
+  presses() { grep -A2 "^KeyPress" "$workdir/xev.out" | grep -c "(keysym 0xff53, Right)" || true; }
+  repeated() { [ "$(presses)" -gt 2 ]; }
   mark
   xdotool keydown Right
-  sleep 2
+  within 20 repeated || { xdotool keyup Right; fail "the X server did not repeat the held key ($(presses) presses)"; }
   xdotool keyup Right
   kill "$xev_pid" && wait "$xev_pid" || true
   xev_pid=""
-  presses=$(grep -A2 "^KeyPress" "$workdir/xev.out" | grep -c "(keysym 0xff53, Right)" || true)
-  [ "$presses" -gt 1 ] || fail "the X server did not repeat the held key ($presses presses)"
   held_from=$since
   keys_say "Step 0 of 116" Left
   since=$held_from

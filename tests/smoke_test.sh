@@ -20,21 +20,17 @@ cd "$workdir"
 app=$!
 wid=""
 within 60 find_window || fail "no window titled 'Puzzle Solver'"
-sleep 0.5
 # The shell matches the window to the desktop entry (StartupWMClass=puzzle-solver) by it.
-class=$(xprop -id "$wid" WM_CLASS)
-[ "$class" = 'WM_CLASS(STRING) = "puzzle-solver", "puzzle-solver"' ] || fail "window class: $class"
-
-picture() { xwd -id "$wid" -silent | md5sum; }
-window_changes() { local first; first=$(picture); sleep 0.3; [ "$first" != "$(picture)" ]; }
-window_still() { ! window_changes; }
+ours='WM_CLASS(STRING) = "puzzle-solver", "puzzle-solver"'
+class_is_ours() { [ "$(xprop -id "$wid" WM_CLASS 2>/dev/null)" = "$ours" ]; }
+within 20 class_is_ours || fail "window class: $(xprop -id "$wid" WM_CLASS)"
 
 xdotool mousemove --window "$wid" 300 250 click 1 # left button: start the search
-within 20 window_changes || fail "the window did not change while the search should run"
+window_changes_within 20 || fail "the window did not change while the search should run"
 
-xdotool click 1 # left button again: stop
-within 20 window_still || fail "the window still changes after the search was stopped"
-
+# Left button again: stop. (That no tick comes after a stop is proven in the window
+# tests, by a later tick; here the program goes on to answer the menu.)
+xdotool click 1
 xdotool mousemove --window "$wid" 20 10 click 1 # open File
 within 20 menu_open || fail "the File menu did not open"
 exit_from_open_menu

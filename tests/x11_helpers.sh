@@ -24,6 +24,10 @@ within() {
 
 # Sets $wid to the program's window, found by its title.
 find_window() { wid=$(xdotool search --onlyvisible --name '^Puzzle Solver$' 2>/dev/null | head -n 1 || true); [ -n "$wid" ]; }
+# The window's pixels, as a checksum; and a wait of up to $1 seconds for them to change.
+picture() { xwd -id "$wid" -silent | md5sum; }
+picture_differs_from() { [ "$1" != "$(picture)" ]; }
+window_changes_within() { local first; first=$(picture); within "$1" picture_differs_from "$first"; }
 # An open pop-up is a second visible window of the program.
 menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
 program_gone() { ! kill -0 "$app" 2>/dev/null; }
