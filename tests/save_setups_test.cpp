@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Save in the setups users meet: shared and foreign folders, other users' files, hard
 // and symbolic links, read-only files, a full disk, a file-size limit. The user's side runs
-// in a child process that drops to the unprivileged user `nobody`; setting a case up
-// needs root, and a case that cannot be set up fails.
+// in a child process, as the unprivileged user `nobody` when root runs the suite. Cases on
+// a user's own files (an access control list, a user attribute, a setgid bit) run for a
+// developer who is not root too, on their own files; the rest need root to be set up. A
+// case that cannot be set up fails.
 #include "engine_test_access.h"
 
 #include "exceptions.h"
@@ -51,9 +53,11 @@ extern "C" ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 constexpr uid_t kRoot = 0;
+// The user who saves their own files: `nobody` when root runs the suite and sets the cases
+// up for them; otherwise the developer who runs it, on their own files.
+const uid_t kTheUser = geteuid() == kRoot ? 65534 : geteuid();
+const gid_t kTheUsersGroup = geteuid() == kRoot ? 65534 : getegid();
 constexpr gid_t kUsers = 100; // Debian's "users"
 
 const std::string& NewBytes() { return SolvedPathBytes(); }
@@ -89,7 +93,7 @@ SaveOutcome SaveAs(uid_t user, const std::vector<gid_t>& groups, const fs::path&
     if (child == 0) {
         close(channel[0]);
         int status = 0;
-        if (user != kRoot)
+        if (user != geteuid())
             status |= setgroups(groups.size(), groups.data()) | setgid(groups.front()) | setuid(user);
         umask(022);
         status |= chdir(folder.c_str());
@@ -163,7 +167,7 @@ void Require(bool done, const std::string& what)
 void MakeFolder(const fs::path& path, uid_t owner, mode_t mode)
 {
     Require(mkdir(path.c_str(), 0700) == 0 || errno == EEXIST, "mkdir " + path.string());
-    Require(chown(path.c_str(), owner, owner == kRoot ? 0 : kNogroup) == 0, "chown " + path.string());
+    Require(chown(path.c_str(), owner, owner == kRoot ? 0 : kTheUsersGroup) == 0, "chown " + path.string());
     Require(chmod(path.c_str(), mode) == 0, "chmod " + path.string());
 }
 
@@ -178,7 +182,7 @@ void MakeFile(const fs::path& path, const std::string& bytes, uid_t owner, gid_t
 void MakeLink(const fs::path& path, const fs::path& target, uid_t owner)
 {
     Require(symlink(target.c_str(), path.c_str()) == 0, "symlink " + path.string());
-    Require(lchown(path.c_str(), owner, owner == kRoot ? 0 : kNogroup) == 0, "lchown " + path.string());
+    Require(lchown(path.c_str(), owner, owner == kRoot ? 0 : kTheUsersGroup) == 0, "lchown " + path.string());
 }
 
 // What one case must leave: `file` (relative to the case's base) with its content and
@@ -189,8 +193,8 @@ struct Expected {
     std::vector<std::string> texts;
     std::string file = "case/solfile.puz";
     std::optional<std::string> content;  // empty: the file does not exist
-    uid_t owner = kNobody;
-    gid_t group = kNogroup;
+    uid_t owner = kTheUser;
+    gid_t group = kTheUsersGroup;
     mode_t mode = 0644;
     nlink_t links = 1;
     bool inodeKept = false;
@@ -208,7 +212,9 @@ struct SaveCase {
     std::function<void(const fs::path& base)> setUp; // folder "case" under base is where the save runs
     Expected expected;
     std::optional<rlim_t> sizeLimit = {};
-    std::vector<gid_t> saverGroups = {kNogroup};
+    std::vector<gid_t> saverGroups = {kTheUsersGroup};
+    // Set up on the saver's own files and folders alone: a developer who is not root runs it.
+    bool theUsersOwn = false;
 };
 
 const std::vector<std::string> kRefused = {"solfile.puz could not be opened."};
@@ -220,7 +226,7 @@ const std::vector<std::string> kLookAlikes = {"solfile.puz.backup", "solfile.puz
 void MakeLookAlikes(const fs::path& folder, uid_t owner)
 {
     for (const std::string& name : kLookAlikes)
-        MakeFile(folder / name, "the user's own " + name, owner, owner == kRoot ? 0 : kNogroup, 0644);
+        MakeFile(folder / name, "the user's own " + name, owner, owner == kRoot ? 0 : kTheUsersGroup, 0644);
 }
 
 std::string RunCommand(const std::string& command)
@@ -249,6 +255,15 @@ std::string AttributesOf(const fs::path& file)
     return out;
 }
 
+bool HoldsUserAttributes(const fs::path& folder)
+{
+    const fs::path probe = folder / "probe";
+    WriteWholeFile(probe.string(), "");
+    const bool held = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return held;
+}
+
 void SetNote(const fs::path& path)
 {
     const std::string note = "kept with the name";
@@ -266,7 +281,7 @@ void SetDefaultAccessControlList(const fs::path& folder)
 // mask (rw-) differs from the owning group's own permission (r--), and a user attribute.
 void MakeFileWithAttributes(const fs::path& path)
 {
-    MakeFile(path, kOldBytes, kNobody, kNogroup, 0640);
+    MakeFile(path, kOldBytes, kTheUser, kTheUsersGroup, 0640);
     Require(std::system(("setfacl -m u:daemon:rw-,g:users:r-- " + path.string()).c_str()) == 0, "setfacl");
     SetNote(path);
     Require(AttributesOf(path).find("user:daemon:rw-") != std::string::npos, "an access control list");
@@ -275,36 +290,36 @@ void MakeFileWithAttributes(const fs::path& path)
 // Setups that both the owner and root save.
 void NobodysFileWithANote(const fs::path& b)
 {
-    MakeFolder(b / "case", kNobody, 0755);
-    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    MakeFolder(b / "case", kTheUser, 0755);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
     SetNote(b / "case/solfile.puz");
 }
 
 void NobodysFileWithoutAListInAFolderWithADefaultOne(const fs::path& b)
 {
-    MakeFolder(b / "case", kNobody, 0755);
+    MakeFolder(b / "case", kTheUser, 0755);
     SetDefaultAccessControlList(b / "case");
-    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
     Require(std::system(("setfacl -b " + (b / "case/solfile.puz").string()).c_str()) == 0, "setfacl -b");
 }
 
 void NobodysFileWithAList(const fs::path& b)
 {
-    MakeFolder(b / "case", kNobody, 0755);
+    MakeFolder(b / "case", kTheUser, 0755);
     MakeFileWithAttributes(b / "case/solfile.puz");
 }
 
 void NobodysFileWithAListInAFolderWithADefaultOne(const fs::path& b)
 {
-    MakeFolder(b / "case", kNobody, 0755);
+    MakeFolder(b / "case", kTheUser, 0755);
     SetDefaultAccessControlList(b / "case");
     MakeFileWithAttributes(b / "case/solfile.puz");
 }
 
 void NobodysFileWithATrustedNote(const fs::path& b)
 {
-    MakeFolder(b / "case", kNobody, 0755);
-    MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+    MakeFolder(b / "case", kTheUser, 0755);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
     const std::string value = "root's";
     Require(setxattr((b / "case/solfile.puz").c_str(), "trusted.note", value.data(), value.size(), 0) == 0,
             "setxattr trusted.note");
@@ -314,74 +329,79 @@ std::vector<SaveCase> Cases()
 {
     const std::string& fresh = NewBytes();
     return {
-        {"PlainFolder", kNobody,
+        {"PlainFolder", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}}},
-        {"WritableFileInAFolderTheUserMayNotWrite", kNobody,
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"WritableFileInAFolderTheUserMayNotWrite", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 0755);
              MakeFile(b / "case/solfile.puz", kOldBytes, kRoot, 0, 0666);
          },
          {1, "", {}, "case/solfile.puz", fresh, kRoot, 0, 0666, 1, true, {"solfile.puz"}}},
-        {"AnotherUsersWorldWritableFileInAStickyFolder", kNobody,
+        {"AnotherUsersWorldWritableFileInAStickyFolder", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 01777);
              MakeFile(b / "case/solfile.puz", kOldBytes, kRoot, 0, 0666);
          },
          {1, "", {}, "case/solfile.puz", fresh, kRoot, 0, 0666, 1, true, {"solfile.puz"}}},
-        {"FileWithASecondHardLink", kNobody,
+        {"FileWithASecondHardLink", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
              Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
          },
-         {1, "", {}, "case/other.puz", fresh, kNobody, kNogroup, 0644, 2, true, {"other.puz", "solfile.puz"}}},
+         {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0644, 2, true, {"other.puz", "solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
         {"AnotherUsersFileSavedByRoot", kRoot,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0640);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0640);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0640, 1, false, {"solfile.puz"}}},
-        {"SymbolicLinkToAFile", kNobody,
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0640, 1, false, {"solfile.puz"}}},
+        {"SymbolicLinkToAFile", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFolder(b / "case/data", kNobody, 0755);
-             MakeFile(b / "case/data/real.puz", kOldBytes, kNobody, kNogroup, 0600);
-             MakeLink(b / "case/solfile.puz", "data/real.puz", kNobody);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFolder(b / "case/data", kTheUser, 0755);
+             MakeFile(b / "case/data/real.puz", kOldBytes, kTheUser, kTheUsersGroup, 0600);
+             MakeLink(b / "case/solfile.puz", "data/real.puz", kTheUser);
          },
-         {1, "", {}, "case/data/real.puz", fresh, kNobody, kNogroup, 0600, 1, false, {"data", "solfile.puz"}}},
+         {1, "", {}, "case/data/real.puz", fresh, kTheUser, kTheUsersGroup, 0600, 1, false, {"data", "solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
         {"LinkPlantedByAnotherUserInAStickyFolder", kRoot,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 01777);
              MakeFile(b / "victim", kOldBytes, kRoot, 0, 0644);
-             MakeLink(b / "case/solfile.puz", b / "victim", kNobody);
+             MakeLink(b / "case/solfile.puz", b / "victim", kTheUser);
          },
          {-1, "", kRefused, "victim", kOldBytes, kRoot, 0, 0644, 1, true, {"solfile.puz"}}},
         {"DanglingLinkPlantedByAnotherUserInAStickyFolder", kRoot,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 01777);
-             MakeLink(b / "case/solfile.puz", b / "created-by-root", kNobody);
+             MakeLink(b / "case/solfile.puz", b / "created-by-root", kTheUser);
          },
          {-1, "", kRefused, "created-by-root", std::nullopt, 0, 0, 0, 0, false, {"solfile.puz"}}},
-        {"ReadOnlyFile", kNobody,
+        {"ReadOnlyFile", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0444);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0444);
          },
-         {-1, "", kRefused, "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0444, 1, true, {"solfile.puz"}}},
-        {"MissingFileInAWritableFolder", kNobody, [](const fs::path& b) { MakeFolder(b / "case", kNobody, 0755); },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}}},
-        {"MissingFileInAReadOnlyFolder", kNobody, [](const fs::path& b) { MakeFolder(b / "case", kRoot, 0755); },
+         {-1, "", kRefused, "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0444, 1, true, {"solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"MissingFileInAWritableFolder", kTheUser, [](const fs::path& b) { MakeFolder(b / "case", kTheUser, 0755); },
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"MissingFileInAReadOnlyFolder", kTheUser, [](const fs::path& b) { MakeFolder(b / "case", kRoot, 0755); },
          {-1, "", kRefused, "case/solfile.puz", std::nullopt, 0, 0, 0, 0, false, {}}},
-        {"FullFileSystem", kNobody,
+        {"FullFileSystem", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 0755);
              Require(mount("tmpfs", (b / "case").c_str(), "tmpfs", 0, "size=64k,mode=0755,uid=65534,gid=65534") == 0,
                      "mount a small tmpfs");
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
              // Fill what is left, as the user.
              const int fd = open((b / "case/filler").c_str(), O_CREAT | O_WRONLY, 0644);
              const std::string block(4096, 'x');
@@ -389,26 +409,28 @@ std::vector<SaveCase> Cases()
              }
              Require(errno == ENOSPC, "fill the file system");
              close(fd);
-             Require(chown((b / "case/filler").c_str(), kNobody, kNogroup) == 0, "chown filler");
+             Require(chown((b / "case/filler").c_str(), kTheUser, kTheUsersGroup) == 0, "chown filler");
          },
-         {0, std::strerror(ENOSPC), {}, "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644, 1, true,
+         {0, std::strerror(ENOSPC), {}, "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644, 1, true,
           {"filler", "solfile.puz"}}},
-        {"FileSizeLimit", kNobody,
+        {"FileSizeLimit", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
          },
-         {0, std::strerror(EFBIG), {}, "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644, 1, true, {"solfile.puz"}},
-         1000},
-        {"UsersOwnLookAlikeFilesBesideIt", kNobody,
+         {0, std::strerror(EFBIG), {}, "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644, 1, true,
+          {"solfile.puz"}},
+         1000, {kTheUsersGroup}, true},
+        {"UsersOwnLookAlikeFilesBesideIt", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
-             MakeLookAlikes(b / "case", kNobody);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
+             MakeLookAlikes(b / "case", kTheUser);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false,
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false,
           {"solfile.puz", "solfile.puz.2024v1", "solfile.puz.XyZ123", "solfile.puz.backup"},
-          {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}}},
+          {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}},
+         std::nullopt, {kTheUsersGroup}, true},
         {"RootsOwnLookAlikeFilesBesideIt", kRoot,
          [](const fs::path& b) {
              MakeFolder(b / "case", kRoot, 0755);
@@ -420,82 +442,96 @@ std::vector<SaveCase> Cases()
           {"case/solfile.puz.backup", "case/solfile.puz.2024v1", "case/solfile.puz.XyZ123"}}},
         // Replaced, with everything the file carried: its access control list, its mask
         // apart from the group's own permission, and a user attribute.
-        {"FileWithAnAccessControlListSavedByItsOwner", kNobody,
+        {"FileWithAnAccessControlListSavedByItsOwner", kTheUser,
          NobodysFileWithAList,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 1, false, {"solfile.puz"}, {}, true},
+         std::nullopt, {kTheUsersGroup}, true},
         {"FileWithAnAccessControlListSavedByRoot", kRoot,
          NobodysFileWithAList,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         // As a browser marks a download: a user attribute alone.
-        {"FileWithAUserAttributeSavedByItsOwner", kNobody,
+        {"FileWithAUserAttributeSavedByItsOwner", kTheUser,
          NobodysFileWithANote,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}, {}, true},
+         std::nullopt, {kTheUsersGroup}, true},
         {"FileWithAUserAttributeSavedByRoot", kRoot,
          NobodysFileWithANote,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
          NobodysFileWithoutAListInAFolderWithADefaultOne,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         {"ReadOnlyFileSavedByRoot", kRoot,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0444);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0444);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0444, 1, false, {"solfile.puz"}}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0444, 1, false, {"solfile.puz"}}},
         {"FileOfAGroupTheOwnerIsNotInSavedByRoot", kRoot,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, 0, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, 0, 0644);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, 0, 0644, 1, false, {"solfile.puz"}}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, 0, 0644, 1, false, {"solfile.puz"}}},
         // A folder whose default access control list every new file inherits: the new
         // file drops what the old one lacked, and keeps what it had.
-        {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
+        {"FileWithoutAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kTheUser,
          NobodysFileWithoutAListInAFolderWithADefaultOne,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
-        {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kNobody,
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}, {}, true},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByItsOwner", kTheUser,
          NobodysFileWithAListInAFolderWithADefaultOne,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 1, false, {"solfile.puz"}, {}, true},
+         std::nullopt, {kTheUsersGroup}, true},
         {"FileWithAnAccessControlListInAFolderWithADefaultOneSavedByRoot", kRoot,
          NobodysFileWithAListInAFolderWithADefaultOne,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 1, false, {"solfile.puz"}, {}, true}},
         // An attribute only root may read or give: root's save keeps it on a new file.
         {"FileWithATrustedAttributeSavedByRoot", kRoot,
          NobodysFileWithATrustedNote,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}, {}, true}},
         // Invisible to its owner, so beyond a save of theirs: the new file is without it.
-        {"FileWithATrustedAttributeSavedByItsOwner", kNobody,
+        {"FileWithATrustedAttributeSavedByItsOwner", kTheUser,
          NobodysFileWithATrustedNote,
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0644, 1, false, {"solfile.puz"}}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}}},
         {"FileWithASecondHardLinkSavedByRoot", kRoot,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kNogroup, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
              Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
          },
-         {1, "", {}, "case/other.puz", fresh, kNobody, kNogroup, 0644, 2, true, {"other.puz", "solfile.puz"}}},
+         {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0644, 2, true, {"other.puz", "solfile.puz"}}},
         // A second link and an access control list: only in place keeps both.
-        {"FileWithASecondHardLinkAndAnAccessControlList", kNobody,
+        {"FileWithASecondHardLinkAndAnAccessControlList", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
+             MakeFolder(b / "case", kTheUser, 0755);
              MakeFileWithAttributes(b / "case/solfile.puz");
              Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kNogroup, 0660, 2, true, {"other.puz", "solfile.puz"}, {}, true}},
-        {"FileOfASupplementaryGroupOfTheUser", kNobody,
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 2, true, {"other.puz", "solfile.puz"},
+          {}, true},
+         std::nullopt, {kTheUsersGroup}, true},
+        // A mark the user may give their own file of their own group: kept.
+        {"FileWithTheSetgidBitOfTheUsersOwnGroup", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, kUsers, 0640);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 02644);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, kUsers, 0640, 1, false, {"solfile.puz"}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 02644, 1, false, {"solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"FileOfASupplementaryGroupOfTheUser", kTheUser,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kUsers, 0640);
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kUsers, 0640, 1, false, {"solfile.puz"}},
          std::nullopt,
-         {kNogroup, kUsers}},
-        {"FileOfAGroupTheUserIsNotIn", kNobody,
+         {kTheUsersGroup, kUsers}},
+        {"FileOfAGroupTheUserIsNotIn", kTheUser,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kNobody, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kNobody, 0, 0644);
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, 0, 0644);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kNobody, 0, 0644, 1, true, {"solfile.puz"}}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, 0, 0644, 1, true, {"solfile.puz"}}},
     };
 }
 
@@ -506,7 +542,10 @@ class SaveSetupTest : public ::testing::TestWithParam<SaveCase> {
 protected:
     void SetUp() override
     {
-        REQUIRE_ROOT("it sets up other users' files and saves as another user");
+        if (!GetParam().theUsersOwn)
+            REQUIRE_ROOT("it sets up other users' files and saves as another user");
+        else if (!HoldsUserAttributes(fs::current_path()))
+            GTEST_SKIP() << "the temporary folder's file system holds no user attributes (tmpfs before Linux 6.6)";
         // The base lets `nobody` pass through to the case folder.
         ASSERT_EQ(chmod(fs::current_path().c_str(), 0755), 0);
     }
