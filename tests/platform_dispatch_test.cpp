@@ -2,6 +2,7 @@
 // The one place that catches failures: a handler that fails ends, the user is told
 // in plain words, and the program goes on.
 #include "application.h"
+#include "client_dc.h"
 #include "exceptions.h"
 #include "window.h"
 #include "test_support.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,13 +106,10 @@ TEST(PlatformDispatchTest, FailingTickIsReportedAndLaterEventsRun)
     delete frame;
 }
 
-// Restarts its 1 ms timer, at its first tick, as a 10 s one: every tick after that
-// within seconds is one that came due under the old timer.
+// Restarts its 1 ms timer, at its first tick, as a 10 s one; each tick writes on the
+// window which timer it came from: every "old timer" after the first came due under the
+// old timer.
 class RestartingFrame : public TestFrame {
-public:
-    int ticksBeforeRestart = 0;
-    int ticksAfterRestart = 0;
-
 protected:
     const MessageMap& GetMessageMap() const override
     {
@@ -118,13 +118,16 @@ protected:
     }
     void OnTimer(UINT_PTR)
     {
-        if (ticksBeforeRestart > 0) {
-            ++ticksAfterRestart;
-            return;
+        CClientDC dc(this);
+        dc.TextOut(0, 0, m_restarted ? "new timer" : "old timer");
+        if (!m_restarted) {
+            m_restarted = true;
+            SetTimer(7, 10000, nullptr);
         }
-        ++ticksBeforeRestart;
-        SetTimer(7, 10000, nullptr);
     }
+
+private:
+    bool m_restarted = false;
 };
 
 TEST(PlatformDispatchTest, TimerRestartedFromItsOwnTickGetsNoTickOfTheOldOne)
@@ -133,12 +136,14 @@ TEST(PlatformDispatchTest, TimerRestartedFromItsOwnTickGetsNoTickOfTheOldOne)
     // the handler restarts it are dropped, wherever the new timer lands in memory.
     for (int round = 0; round < 5; ++round) {
         auto* frame = new RestartingFrame;
+        std::vector<std::string> written;
+        SetTextHook(frame, [&written](int, int, std::string_view text) { written.emplace_back(text); });
         frame->SetTimer(7, 1, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&written] { return !written.empty(); }, 5000));
         // Ticks left over would come in the same wake, and the old timer's next wake
         // before a new timer of its period ticks.
-        ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->ticksBeforeRestart > 0; }, 5000));
         ASSERT_TRUE(RunUntilATimerOfThisPeriodTicks(1));
-        EXPECT_EQ(frame->ticksAfterRestart, 0) << "round " << round;
+        EXPECT_EQ(written, std::vector<std::string>{"old timer"}) << "round " << round;
         delete frame;
     }
 }
