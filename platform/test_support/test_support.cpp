@@ -5,9 +5,8 @@
 #include "client_area.h"
 #include "dispatch.h"
 #include "frame_widget.h"
-#include "window.h"
-
 #include "periodic_timer.h"
+#include "window.h"
 
 #include <QApplication>
 #include <QBackingStore>
