@@ -201,8 +201,8 @@ struct Expected {
     std::vector<std::string> entries;
     // Further files of the case folder that must stay byte for byte, on the same inode.
     std::vector<std::string> untouched = {};
-    // The access control list (as getfacl prints it) and the note attributes of `file`
-    // must be as before.
+    // The access control list (as getfacl prints it), the note attributes and the
+    // capability of `file` must be as before.
     bool attributesKept = false;
 };
 
@@ -241,18 +241,26 @@ std::string RunCommand(const std::string& command)
     return out;
 }
 
-// The access control list as getfacl prints it, and the user.note and trusted.note
-// attributes.
+// The access control list as getfacl prints it, and the user.note, trusted.note and
+// security.capability attributes.
 std::string AttributesOf(const fs::path& file)
 {
     std::string out = RunCommand("getfacl --absolute-names " + file.string() + " 2>&1");
-    for (const char* name : {"user.note", "trusted.note"}) {
+    for (const char* name : {"user.note", "trusted.note", "security.capability"}) {
         std::string value(256, '\0');
         const ssize_t length = getxattr(file.c_str(), name, value.data(), value.size());
         value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
         out += std::string(name) + "=" + value + "\n";
     }
     return out;
+}
+
+// A file capability (revision 2): binding to a privileged port.
+void SetCapability(const fs::path& path)
+{
+    const std::array<std::uint32_t, 5> capability = {0x02000000, 1u << 10, 0, 0, 0};
+    Require(setxattr(path.c_str(), "security.capability", capability.data(), sizeof capability, 0) == 0,
+            "setxattr security.capability");
 }
 
 bool HoldsUserAttributes(const fs::path& folder)
@@ -510,14 +518,41 @@ std::vector<SaveCase> Cases()
          {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0660, 2, true, {"other.puz", "solfile.puz"},
           {}, true},
          std::nullopt, {kTheUsersGroup}, true},
-        // A mark the user may give their own file of their own group: kept.
-        {"FileWithTheSetgidBitOfTheUsersOwnGroup", kTheUser,
+        // Bits the user may give their own file of their own group, which a write strips:
+        // given back after the bytes, whether the file is replaced or written in place.
+        {"FileWithTheSetuidAndSetgidBitsOfTheUsersOwn", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kTheUser, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 02644);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 06755);
          },
-         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 02644, 1, false, {"solfile.puz"}},
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 06755, 1, false, {"solfile.puz"}},
          std::nullopt, {kTheUsersGroup}, true},
+        {"FileWithTheSetuidBitAndASecondHardLink", kTheUser,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 04755);
+             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
+         },
+         {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 04755, 2, true, {"other.puz", "solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        // A file capability, which only root gives and every write takes away: root's save
+        // keeps it, on a new file and in place.
+        {"FileWithACapabilitySavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0755);
+             SetCapability(b / "case/solfile.puz");
+         },
+         {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0755, 1, false, {"solfile.puz"}, {}, true}},
+        {"FileWithACapabilityAndASecondHardLinkSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kTheUser, 0755);
+             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0755);
+             SetCapability(b / "case/solfile.puz");
+             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
+         },
+         {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0755, 2, true, {"other.puz", "solfile.puz"},
+          {}, true}},
         {"FileOfASupplementaryGroupOfTheUser", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kTheUser, 0755);

@@ -231,6 +231,39 @@ bool CopyWhatTheFileIs(int fd, const std::string& oldPath, const struct stat& ol
            (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
+// What a write strips from the file it writes: the setuid bit (and the setgid bit of a
+// group-executable file) unless the writer is privileged, and a file capability always.
+struct StrippedByAWrite {
+    mode_t mode = 0;
+    std::string capability; // empty: none
+};
+
+constexpr const char* kCapabilityAttribute = "security.capability";
+
+StrippedByAWrite WhatAWriteStrips(int fd)
+{
+    StrippedByAWrite before;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0)
+        before.mode = info.st_mode & 07777;
+    std::array<char, 64> value{}; // the largest capability is 24 bytes
+    const ssize_t length = ::fgetxattr(fd, kCapabilityAttribute, value.data(), value.size());
+    if (length > 0)
+        before.capability.assign(value.data(), static_cast<std::size_t>(length));
+    return before;
+}
+
+// Gives back what the write stripped, where the user may: the owner the mode's bits,
+// root the capability. Others keep what the kernel left.
+void GiveBackWhatTheWriteStripped(int fd, const StrippedByAWrite& before)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) != before.mode)
+        ::fchmod(fd, before.mode);
+    if (!before.capability.empty() && ::fgetxattr(fd, kCapabilityAttribute, nullptr, 0) < 0)
+        ::fsetxattr(fd, kCapabilityAttribute, before.capability.data(), before.capability.size(), 0);
+}
+
 // How a save writes its file, chosen before anything is written and never changed after
 // a failure: a failed replacement must leave the old file as it was.
 enum class SaveWay { Refuse, Replace, InPlace };
@@ -355,6 +388,7 @@ void CFile::Discard()
         ::close(m_folderFd);
     m_folderFd = -1;
     m_inPlaceBytes.clear();
+    m_replacesOld = false;
     m_mode = Mode::Closed;
 }
 
@@ -450,7 +484,12 @@ CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
     }
     if (m_fd < 0)
         return Opened::Failed;
-    if (target.exists && !CopyWhatTheFileIs(m_fd, target.folder + "/" + target.name, target.info))
+    // Tried before a byte is written, to choose between a new file and the old one, and
+    // done again after them (CommitReplacement).
+    m_oldPath = target.folder + "/" + target.name;
+    m_old = target.info;
+    m_replacesOld = target.exists;
+    if (m_replacesOld && !CopyWhatTheFileIs(m_fd, m_oldPath, m_old))
         return Opened::CannotKeep;
     m_mode = Mode::Replacing;
     return Opened::Yes;
@@ -559,6 +598,10 @@ void CFile::Close()
 // over the old one in one step.
 void CFile::CommitReplacement()
 {
+    // The write stripped the setuid bits and a capability the new file was given: given
+    // again, and all of it checked again, now that no byte is left to write.
+    if (m_replacesOld && !CopyWhatTheFileIs(m_fd, m_oldPath, m_old))
+        Fail("Saving", "the new file could not be given all the old one had");
     if (::fsync(m_fd) != 0)
         Fail("Saving", std::strerror(errno));
     if (!m_tempName.empty()) {
@@ -587,6 +630,7 @@ void CFile::CommitReplacement()
 void CFile::WriteInPlace()
 {
     LockForWriting();
+    const StrippedByAWrite before = WhatAWriteStrips(m_fd);
     std::size_t done = 0;
     while (done < m_inPlaceBytes.size()) {
         const ssize_t put = ::pwrite(m_fd, m_inPlaceBytes.data() + done, m_inPlaceBytes.size() - done,
@@ -599,6 +643,7 @@ void CFile::WriteInPlace()
     }
     if (::ftruncate(m_fd, static_cast<off_t>(m_inPlaceBytes.size())) != 0)
         Fail("Saving", std::strerror(errno));
+    GiveBackWhatTheWriteStripped(m_fd, before);
     // Held for the write and the cut alone: the flush is for a power cut, not for another
     // copy, which would otherwise wait for the disk.
     ::flock(m_fd, LOCK_UN);

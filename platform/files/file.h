@@ -5,6 +5,8 @@
 
 #include "gdi.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -29,8 +31,9 @@ public:
     // under the name counts as a file that cannot be opened.
     // Writing replaces the file whole where the replacement can take the old file's
     // place unchanged: it is given the old file's owner, group, mode and every extended
-    // attribute the user can read (an access control list among them), and gets the name
-    // only when Close succeeds. Otherwise (another link to the file, an owner or an
+    // attribute the user can read (an access control list among them), again after its
+    // bytes (a write strips setuid bits and file capabilities), and gets the name only
+    // when Close succeeds. Otherwise (another link to the file, an owner or an
     // attribute that cannot be given), when the user may write the file itself, it is
     // written in place, whole, in Close. Nothing but that file and the save's own
     // temporary is ever touched. A symbolic link is followed to its target, except one
@@ -69,4 +72,9 @@ private:
     std::string m_target;    // that file's name in its folder
     std::string m_tempName;  // a named temporary, where the folder has no unnamed files
     std::string m_inPlaceBytes; // what Close writes into a file saved in place
+    // The file a replacement stands in for, whose owner, mode and attributes it is given
+    // again after its bytes (a write strips the setuid bits and file capabilities).
+    bool m_replacesOld = false;
+    std::string m_oldPath;
+    struct stat m_old {};
 };
