@@ -11,11 +11,13 @@
 #include "needs_root.h"
 #include "recording_dc.h"
 #include "scoped_working_directory.h"
+#include "solution_file_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -392,6 +394,24 @@ std::vector<SaveCase> Cases()
              MakeLink(b / "case/solfile.puz", b / "created-by-root", kTheUser);
          },
          {-1, "", kRefused, "created-by-root", std::nullopt, 0, 0, 0, 0, false, {"solfile.puz"}}},
+        // A second link in a shared sticky folder may be another user's doing: such a
+        // file is not written (nor read), as the kernel would not have let it be linked
+        // there with its protection on.
+        {"SecondHardLinkInASharedStickyFolder", kTheUser,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kTheUser, 01777);
+             MakeFile(b / "elsewhere.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
+             Require(link((b / "elsewhere.puz").c_str(), (b / "case/solfile.puz").c_str()) == 0, "link");
+         },
+         {-1, "", kRefused, "elsewhere.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644, 2, true, {"solfile.puz"}},
+         std::nullopt, {kTheUsersGroup}, true},
+        {"HardLinkPlantedInAStickyFolderSavedByRoot", kRoot,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kRoot, 01777);
+             MakeFile(b / "victim", kOldBytes, kRoot, 0, 0600);
+             Require(link((b / "victim").c_str(), (b / "case/solfile.puz").c_str()) == 0, "link");
+         },
+         {-1, "", kRefused, "victim", kOldBytes, kRoot, 0, 0600, 2, true, {"solfile.puz"}}},
         {"ReadOnlyFile", kTheUser,
          [](const fs::path& b) {
              MakeFolder(b / "case", kTheUser, 0755);
@@ -637,6 +657,117 @@ TEST_P(SaveSetupTest, KeepsWhatAPlainWriteWouldKeep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, SaveSetupTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Open in the setups an attacker leaves: nothing but a regular file the save would write
+// is read, and nothing else is even opened (an inotify watch on what the name leads to
+// sees every open but the look without opening that decides).
+struct OpenCase {
+    const char* name;
+    bool asRoot;                                      // the reader; otherwise whoever runs the suite
+    std::function<fs::path(const fs::path& base)> setUp; // returns what the name leads to
+    bool read;                                        // the solution is read
+};
+
+std::vector<OpenCase> OpenCases()
+{
+    const auto plainFolder = [](const fs::path& b) { MakeFolder(b / "case", kTheUser, 0755); };
+    const auto sharedFolder = [](const fs::path& b) { MakeFolder(b / "case", kTheUser, 01777); };
+    return {
+        {"PlainFile", false,
+         [=](const fs::path& b) {
+             plainFolder(b);
+             MakeFile(b / "case/solfile.puz", NewBytes(), kTheUser, kTheUsersGroup, 0644);
+             return b / "case/solfile.puz";
+         },
+         true},
+        {"Fifo", false,
+         [=](const fs::path& b) {
+             plainFolder(b);
+             Require(mkfifo((b / "case/solfile.puz").c_str(), 0644) == 0, "mkfifo");
+             return b / "case/solfile.puz";
+         },
+         false},
+        {"LinkToADevice", false,
+         [=](const fs::path& b) {
+             plainFolder(b);
+             MakeLink(b / "case/solfile.puz", "/dev/zero", kTheUser);
+             return fs::path("/dev/zero");
+         },
+         false},
+        {"SecondHardLinkInASharedStickyFolder", false,
+         [=](const fs::path& b) {
+             sharedFolder(b);
+             MakeFile(b / "elsewhere.puz", NewBytes(), kTheUser, kTheUsersGroup, 0644);
+             Require(link((b / "elsewhere.puz").c_str(), (b / "case/solfile.puz").c_str()) == 0, "link");
+             return b / "elsewhere.puz";
+         },
+         false},
+        {"LinkPlantedByAnotherUserInAStickyFolder", true,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kRoot, 01777);
+             MakeFile(b / "secret", NewBytes(), kRoot, 0, 0600);
+             MakeLink(b / "case/solfile.puz", b / "secret", kTheUser);
+             return b / "secret";
+         },
+         false},
+        {"HardLinkPlantedInAStickyFolder", true,
+         [](const fs::path& b) {
+             MakeFolder(b / "case", kRoot, 01777);
+             MakeFile(b / "secret", NewBytes(), kRoot, 0, 0600);
+             Require(link((b / "secret").c_str(), (b / "case/solfile.puz").c_str()) == 0, "link");
+             return b / "secret";
+         },
+         false},
+    };
+}
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+class OpenSetupTest : public ::testing::TestWithParam<OpenCase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().asRoot)
+            REQUIRE_ROOT("it plants another user's link for root to open");
+        ASSERT_EQ(chmod(fs::current_path().c_str(), 0755), 0);
+    }
+
+    ScopedWorkingDirectory directory;
+    const fs::path base = fs::current_path();
+};
+
+TEST_P(OpenSetupTest, ReadsOnlyAFileASaveWouldWrite)
+{
+    const OpenCase& c = GetParam();
+    const fs::path leadsTo = c.setUp(base);
+    ASSERT_FALSE(HasFailure());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, leadsTo.c_str(), IN_OPEN), 0) << leadsTo;
+
+    auto loader = MakeEngine();
+    CRecordingDC dc;
+    fs::current_path(base / "case");
+    const std::int32_t steps = loader->LoadSolution(&dc);
+    fs::current_path(base);
+
+    // The open events are queued as the opens are made: all are in by now.
+    std::array<char, 4096> events{};
+    const ssize_t got = read(watch, events.data(), events.size());
+    close(watch);
+    if (c.read) {
+        EXPECT_EQ(steps, 116);
+        EXPECT_GT(got, 0) << "the file read was opened";
+    } else {
+        EXPECT_EQ(steps, -1);
+        ASSERT_FALSE(dc.Texts().empty());
+        EXPECT_EQ(dc.Texts().back().text, kTextFileNotRead);
+        EXPECT_LT(got, 0) << "opened: " << leadsTo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, OpenSetupTest, ::testing::ValuesIn(OpenCases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Saves of `a` and `b` in turn in a child process, killed at a random moment after its

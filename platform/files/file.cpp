@@ -50,21 +50,33 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The kernel's rule for shared folders (fs.protected_symlinks), applied whether or not it
-// is switched on: in a sticky world-writable folder, a link is followed only when it
-// belongs to the user or to the folder's owner.
+// A sticky world-writable folder (/tmp), where other users may plant names.
+bool IsSharedFolder(const std::string& folder, struct stat& folderInfo)
+{
+    if (::stat(folder.c_str(), &folderInfo) != 0)
+        return true; // unknown: as careful as if it were
+    return (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
+}
+
+// The kernel's rules for shared folders, applied whether or not they are switched on
+// (fs.protected_symlinks, fs.protected_hardlinks): there, a symbolic link is followed only
+// when it belongs to the user or to the folder's owner; and a file of more than one link
+// is not used, since another user may have linked someone else's file there.
 bool MayFollowLink(const struct stat& link, const std::string& folder)
 {
     struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return false;
-    const bool shared = (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folderInfo.st_uid;
+    return !IsSharedFolder(folder, folderInfo) || link.st_uid == ::geteuid() || link.st_uid == folderInfo.st_uid;
 }
 
-// Follows links from `path` to the file a plain open would write. False where a link
-// may not be followed or there are too many.
-bool ResolveSaveTarget(const std::string& path, SaveTarget& target)
+bool MayUseFile(const struct stat& file, const std::string& folder)
+{
+    struct stat folderInfo {};
+    return file.st_nlink <= 1 || !IsSharedFolder(folder, folderInfo);
+}
+
+// Follows links from `path` to the file a plain open would reach, for a save or a read.
+// False where a link may not be followed, there are too many, or the file may not be used.
+bool ResolveTarget(const std::string& path, SaveTarget& target)
 {
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
@@ -75,11 +87,11 @@ bool ResolveSaveTarget(const std::string& path, SaveTarget& target)
             target = {FolderOf(current), NameOf(current), false, {}};
             return true;
         }
-        if (!S_ISLNK(info.st_mode)) {
-            target = {FolderOf(current), NameOf(current), true, info};
-            return true;
-        }
         const std::string folder = FolderOf(current);
+        if (!S_ISLNK(info.st_mode)) {
+            target = {folder, NameOf(current), true, info};
+            return MayUseFile(info, folder);
+        }
         if (!MayFollowLink(info, folder))
             return false;
         std::array<char, 4096> link{};
@@ -374,6 +386,24 @@ int NameAndRenameOver(int fd, const char* self, int folderFd, const char* temp, 
     return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 
+// Opens for reading the file `named` holds (an O_PATH descriptor): through /proc, which
+// reopens that very file; without /proc, by its name again, never following a link nor
+// waiting, kept only if it is still that file.
+int OpenTakenFile(int named, int folderFd, const std::string& name, const struct stat& info)
+{
+    const int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    const int byName = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat opened {};
+    if (byName >= 0 &&
+        (::fstat(byName, &opened) != 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev)) {
+        ::close(byName);
+        return -1;
+    }
+    return byName;
+}
+
 } // namespace
 
 CFile::~CFile()
@@ -418,18 +448,36 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, void*)
     return (openFlags & modeWrite) == 0 ? OpenForReading(fileName) : OpenForWriting(fileName);
 }
 
+// Only a regular file the link rules let a save reach is read, and nothing else is
+// opened on the way: the name is taken without opening what it names (O_PATH), and only
+// what that turned out to be is opened, through that descriptor, so no other file can
+// come in between. (Opening a device or a FIFO can do things of its own.)
 BOOL CFile::OpenForReading(const char* fileName)
 {
-    // Non-blocking, so that a FIFO does not wait for a writer; then only a regular file
-    // is accepted.
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = -1;
+    // Another copy's save may rename a new file over the name at any moment: what the name
+    // held when it was taken is what is read.
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        SaveTarget target;
+        if (!ResolveTarget(fileName, target) || !target.exists || !S_ISREG(target.info.st_mode))
+            return 0;
+        const int folderFd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            return 0;
+        const int named = ::openat(folderFd, target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        const bool taken = named >= 0 && ::fstat(named, &info) == 0;
+        const bool regular = taken && S_ISREG(info.st_mode) && MayUseFile(info, target.folder);
+        if (regular)
+            fd = OpenTakenFile(named, folderFd, target.name, info);
+        if (named >= 0)
+            ::close(named);
+        ::close(folderFd);
+        if (taken && !regular && !S_ISLNK(info.st_mode))
+            return 0; // not a file to read; a link that came meanwhile is followed again
+    }
     if (fd < 0)
         return 0;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return 0;
-    }
     m_fd = fd;
     m_mode = Mode::Reading;
     return 1;
@@ -440,7 +488,7 @@ BOOL CFile::OpenForReading(const char* fileName)
 BOOL CFile::OpenForWriting(const char* fileName)
 {
     SaveTarget target;
-    if (!ResolveSaveTarget(fileName, target) || (target.exists && !S_ISREG(target.info.st_mode)))
+    if (!ResolveTarget(fileName, target) || (target.exists && !S_ISREG(target.info.st_mode)))
         return 0;
     m_folderFd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)

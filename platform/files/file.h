@@ -28,7 +28,9 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Reading opens an existing regular file only, and never waits: a pipe or device
-    // under the name counts as a file that cannot be opened.
+    // under the name counts as a file that cannot be opened, and is not opened at all.
+    // Links are followed as for writing (below), and a file of more than one link in a
+    // shared sticky folder is neither read nor written.
     // Writing replaces the file whole where the replacement can take the old file's
     // place unchanged: it is given the old file's owner, group, mode and every extended
     // attribute the user can read (an access control list among them), again after its
