@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The steps of a save that replaces its file, in their order, and a failure at each of
-// them. This binary is linked with --wrap for openat, fsync, linkat, renameat and fsetxattr, so the
-// file layer's calls go through the __wrap_ functions below, which log them and can
-// fail one, or refuse unnamed files as some file systems do. The naming and the rename
+// them. This binary is linked with --wrap for openat, fsync, linkat, renameat, fsetxattr,
+// lstat and pwrite, so the file layer's calls go through the __wrap_ functions below, which log
+// them and can fail one, refuse unnamed files as some file systems do, or replace the
+// file as another copy would. The naming and the rename
 // run in a child process: the log is a pipe, written with plain write() calls.
 #include "engine_test_access.h"
 
@@ -33,6 +34,10 @@ enum class Step { None, GiveAttribute, FlushFile, NameTemporary, Rename, FlushFo
 
 struct Wraps {
     bool refuseUnnamed = false; // as a file system without O_TMPFILE does
+    // Another copy's new file renamed over the name while the save looks at it: the look
+    // sees the old file, its last link gone.
+    bool replacedDuringTheLook = false;
+    bool replacedDuringTheWrite = false; // the same, as a save in place writes
     Step failing = Step::None;
     int logFd = -1; // the write end of the log's pipe
 };
@@ -93,6 +98,30 @@ int __real_fsync(int fd);
 int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
 int __real_renameat(int fromFolder, const char* from, int toFolder, const char* to);
 int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
+int __real_lstat(const char* path, struct stat* info);
+ssize_t __real_pwrite(int fd, const void* buffer, size_t count, off_t offset);
+
+ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    const ssize_t put = __real_pwrite(fd, buffer, count, offset);
+    if (g_wraps.replacedDuringTheWrite) {
+        g_wraps.replacedDuringTheWrite = false;
+        ::rename("other-copy.puz", "solfile.puz");
+    }
+    return put;
+}
+
+int __wrap_lstat(const char* path, struct stat* info)
+{
+    if (!g_wraps.replacedDuringTheLook || std::strcmp(path, "solfile.puz") != 0)
+        return __real_lstat(path, info);
+    g_wraps.replacedDuringTheLook = false;
+    const int old = __real_openat(AT_FDCWD, path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    ::rename("other-copy.puz", path);
+    const int result = ::fstat(old, info);
+    ::close(old);
+    return result;
+}
 
 int __wrap_openat(int folder, const char* name, int flags, mode_t mode)
 {
@@ -214,6 +243,32 @@ TEST_P(SaveOrderTest, FolderThatCannotBeFlushedIsReportedWithTheNewFileInPlace)
     const std::string failure = Save();
     EXPECT_NE(failure.find("Saving solfile.puz failed"), std::string::npos) << failure;
     EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
+    EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
+}
+
+// Another copy renamed its new file over the name as this save looked at it: the way is
+// chosen from the file the name then holds, and the save goes through.
+TEST_P(SaveOrderTest, FileReplacedByAnotherCopyDuringTheLookIsSavedAllTheSame)
+{
+    WriteWholeFile("other-copy.puz", "another copy's save");
+    g_wraps.replacedDuringTheLook = true;
+    EXPECT_EQ(Save(), "");
+    EXPECT_EQ(ReadWholeFile("solfile.puz"), PathBytes(*search));
+    EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
+}
+
+// ... and one that did so while this save wrote the old file in place: the bytes reached
+// no name, and the save says so rather than report itself done.
+TEST_P(SaveOrderTest, SaveInPlaceOvertakenByAnotherCopyIsNotReportedDone)
+{
+    const std::string note = "kept with the name";
+    ASSERT_EQ(::setxattr("solfile.puz", "user.note", note.data(), note.size(), 0), 0);
+    g_wraps.failing = Step::GiveAttribute; // so the old file is written in place
+    WriteWholeFile("other-copy.puz", "another copy's save");
+    g_wraps.replacedDuringTheWrite = true;
+    const std::string failure = Save();
+    EXPECT_NE(failure.find("another save replaced the file meanwhile"), std::string::npos) << failure;
+    EXPECT_EQ(ReadWholeFile("solfile.puz"), "another copy's save");
     EXPECT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"});
 }
 

@@ -386,15 +386,15 @@ int NameAndRenameOver(int fd, const char* self, int folderFd, const char* temp, 
     return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 
-// Opens for reading the file `named` holds (an O_PATH descriptor): through /proc, which
-// reopens that very file; without /proc, by its name again, never following a link nor
-// waiting, kept only if it is still that file.
-int OpenTakenFile(int named, int folderFd, const std::string& name, const struct stat& info)
+// Opens the file `named` holds (an O_PATH descriptor), for reading or writing (`access`):
+// through /proc, which reopens that very file; without /proc, by its name again, never
+// following a link nor waiting, kept only if it is still that file.
+int OpenTakenFile(int named, int folderFd, const std::string& name, const struct stat& info, int access)
 {
-    const int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), access | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0 || errno != ENOENT)
         return fd;
-    const int byName = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int byName = ::openat(folderFd, name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat opened {};
     if (byName >= 0 &&
         (::fstat(byName, &opened) != 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev)) {
@@ -414,6 +414,9 @@ CFile::~CFile()
 void CFile::Discard()
 {
     DiscardReplacement();
+    if (m_namedFd >= 0)
+        ::close(m_namedFd);
+    m_namedFd = -1;
     if (m_folderFd >= 0)
         ::close(m_folderFd);
     m_folderFd = -1;
@@ -469,7 +472,7 @@ BOOL CFile::OpenForReading(const char* fileName)
         const bool taken = named >= 0 && ::fstat(named, &info) == 0;
         const bool regular = taken && S_ISREG(info.st_mode) && MayUseFile(info, target.folder);
         if (regular)
-            fd = OpenTakenFile(named, folderFd, target.name, info);
+            fd = OpenTakenFile(named, folderFd, target.name, info, O_RDONLY);
         if (named >= 0)
             ::close(named);
         ::close(folderFd);
@@ -487,13 +490,45 @@ BOOL CFile::OpenForReading(const char* fileName)
 // new file, give it the name and flush the folder.
 BOOL CFile::OpenForWriting(const char* fileName)
 {
-    SaveTarget target;
-    if (!ResolveTarget(fileName, target) || (target.exists && !S_ISREG(target.info.st_mode)))
-        return 0;
-    m_folderFd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folderFd < 0)
-        return 0;
-    m_target = target.name;
+    // Another copy's save may rename a new file over the name at any moment: the way is
+    // chosen from the file the name holds once taken, not from an earlier look at it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SaveTarget target;
+        if (!ResolveTarget(fileName, target) || (target.exists && !S_ISREG(target.info.st_mode)))
+            return 0;
+        m_folderFd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_folderFd < 0)
+            return 0;
+        m_target = target.name;
+        const Taken taken = target.exists ? TakeTheName(target) : Taken::Yes;
+        if (taken == Taken::Yes)
+            return OpenTheWay(target);
+        Discard();
+        if (taken == Taken::Refused)
+            return 0;
+    }
+    return 0;
+}
+
+// Holds the file under the name without opening it (O_PATH), and looks at that file.
+CFile::Taken CFile::TakeTheName(SaveTarget& target)
+{
+    m_namedFd = ::openat(m_folderFd, m_target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (m_namedFd < 0)
+        return errno == ENOENT ? Taken::Changed : Taken::Refused;
+    struct stat info {};
+    if (::fstat(m_namedFd, &info) != 0)
+        return Taken::Refused;
+    if (S_ISLNK(info.st_mode) || info.st_nlink == 0)
+        return Taken::Changed; // replaced since the look: look again
+    if (!S_ISREG(info.st_mode) || !MayUseFile(info, target.folder))
+        return Taken::Refused;
+    target.info = info;
+    return Taken::Yes;
+}
+
+BOOL CFile::OpenTheWay(const SaveTarget& target)
+{
     bool opened = false;
     switch (ChooseSaveWay(m_folderFd, target)) {
     case SaveWay::Replace:
@@ -543,15 +578,13 @@ CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
     return Opened::Yes;
 }
 
-// The old file itself: the folder refuses a new file, or a new file would not be this
-// one. No O_CREAT, which shared sticky folders refuse (fs.protected_regular) for others'
-// files.
+// The old file itself, the very one taken: the folder refuses a new file, or a new file
+// would not be this one. No O_CREAT, which shared sticky folders refuse
+// (fs.protected_regular) for others' files.
 bool CFile::OpenInPlace(const SaveTarget& target)
 {
-    m_fd = ::openat(m_folderFd, m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat opened {};
-    if (m_fd < 0 || ::fstat(m_fd, &opened) != 0 || opened.st_ino != target.info.st_ino ||
-        opened.st_dev != target.info.st_dev)
+    m_fd = OpenTakenFile(m_namedFd, m_folderFd, m_target, target.info, O_WRONLY);
+    if (m_fd < 0)
         return false;
     m_mode = Mode::InPlace;
     return true;
@@ -692,6 +725,13 @@ void CFile::WriteInPlace()
     if (::ftruncate(m_fd, static_cast<off_t>(m_inPlaceBytes.size())) != 0)
         Fail("Saving", std::strerror(errno));
     GiveBackWhatTheWriteStripped(m_fd, before);
+    // Another copy may have renamed its new file over this one meanwhile: this save then
+    // reached no name, and is not reported as done.
+    struct stat written {};
+    if (::fstat(m_fd, &written) == 0 && written.st_nlink == 0) {
+        m_mode = Mode::Named;
+        Fail("Saving", "another save replaced the file meanwhile, and holds its own solution");
+    }
     // Held for the write and the cut alone: the flush is for a power cut, not for another
     // copy, which would otherwise wait for the disk.
     ::flock(m_fd, LOCK_UN);

@@ -55,8 +55,11 @@ private:
 
     BOOL OpenForReading(const char* fileName);
     enum class Opened { Yes, Failed, CannotKeep };
+    enum class Taken { Yes, Changed, Refused };
 
     BOOL OpenForWriting(const char* fileName);
+    Taken TakeTheName(SaveTarget& target);
+    BOOL OpenTheWay(const SaveTarget& target);
     Opened OpenReplacement(const SaveTarget& target);
     bool OpenInPlace(const SaveTarget& target);
     void CommitReplacement();
@@ -71,6 +74,7 @@ private:
     Mode m_mode = Mode::Closed;
     int m_fd = -1;
     int m_folderFd = -1;     // the folder of the file being replaced
+    int m_namedFd = -1;      // that file, held without being opened (O_PATH)
     std::string m_target;    // that file's name in its folder
     std::string m_tempName;  // a named temporary, where the folder has no unnamed files
     std::string m_inPlaceBytes; // what Close writes into a file saved in place
