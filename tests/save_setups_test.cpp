@@ -774,7 +774,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, OpenSetupTest, ::testing::ValuesIn(OpenCases())
 // first save of the round is done, again and again: after each kill, `check` looks at
 // what was left. Waiting for that first save, not for a time, lets each kind be left
 // however slowly a busy machine saves.
-void KillDuringSaves(const std::string& a, const std::string& b, int kills,
+void KillDuringSaves(const std::string& a, const std::string& b, int kills, bool wholeGroup,
                      const std::function<void(int kill, const std::string& left)>& check)
 {
     auto first = EngineHolding(a);
@@ -790,6 +790,7 @@ void KillDuringSaves(const std::string& a, const std::string& b, int kills,
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
         if (saver == 0) {
+            setpgid(0, 0); // a group of its own, as a program started from a shell has
             // Each round begins with the other path, so both kinds are left even where a
             // loaded machine lets a round finish one save only. Each save done is told
             // by a byte, never waiting for the reader.
@@ -806,7 +807,7 @@ void KillDuringSaves(const std::string& a, const std::string& b, int kills,
         ASSERT_EQ(read(saved[0], &done, 1), 1) << "the saver ended before its first save";
         close(saved[0]);
         usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(saver, SIGKILL);
+        ::kill(wholeGroup ? -saver : saver, SIGKILL);
         while (waitpid(-1, nullptr, 0) > 0) {
         }
         check(kill, ReadWholeFile("solfile.puz"));
@@ -842,23 +843,25 @@ TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
          [] { Require(link("solfile.puz", "other.puz") == 0, "link"); }, {"other.puz", "solfile.puz"}},
     };
     for (const KillCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedWorkingDirectory directory;
-        WriteWholeFile("solfile.puz", c.b);
-        c.setUp();
-        ASSERT_FALSE(HasFailure());
-        const std::string attributes = AttributesOf("solfile.puz");
-        int as = 0, bs = 0;
-        KillDuringSaves(c.a, c.b, 40, [&](int kill, const std::string& left) {
-            ASSERT_EQ(directory.Entries(), c.entries) << "after kill " << kill;
-            ASSERT_TRUE(left == c.a || left == c.b) << "after kill " << kill << ": " << left.size() << " bytes";
-            ASSERT_EQ(AttributesOf("solfile.puz"), attributes) << "after kill " << kill;
-            (left == c.a ? as : bs) += 1;
-        });
-        EXPECT_GT(as, 0);
-        EXPECT_GT(bs, 0);
-        std::printf("%s: of 40 kills, %d left the one file whole, %d the other, %d something else\n", c.name, as, bs,
-                    40 - as - bs);
+        for (const bool wholeGroup : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (wholeGroup ? ", its process group killed" : ", the program killed"));
+            ScopedWorkingDirectory directory;
+            WriteWholeFile("solfile.puz", c.b);
+            c.setUp();
+            ASSERT_FALSE(HasFailure());
+            const std::string attributes = AttributesOf("solfile.puz");
+            int as = 0, bs = 0;
+            KillDuringSaves(c.a, c.b, 40, wholeGroup, [&](int kill, const std::string& left) {
+                ASSERT_EQ(directory.Entries(), c.entries) << "after kill " << kill;
+                ASSERT_TRUE(left == c.a || left == c.b) << "after kill " << kill << ": " << left.size() << " bytes";
+                ASSERT_EQ(AttributesOf("solfile.puz"), attributes) << "after kill " << kill;
+                (left == c.a ? as : bs) += 1;
+            });
+            EXPECT_GT(as, 0);
+            EXPECT_GT(bs, 0);
+            std::printf("%s, %s: of 40 kills, %d left the one file whole, %d the other, %d something else\n", c.name,
+                        wholeGroup ? "with its process group" : "the program alone", as, bs, 40 - as - bs);
+        }
     }
 }
 

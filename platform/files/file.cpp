@@ -368,6 +368,9 @@ int NameAndRenameOver(int fd, const char* self, int folderFd, const char* temp, 
 {
     const pid_t child = ::fork();
     if (child == 0) {
+        // A session of its own: a kill of the program's process group (a terminal's
+        // Ctrl+C, a desktop ending the program's group) does not reach it.
+        ::setsid();
         if (!LinkUnnamed(fd, self, folderFd, temp))
             ::_exit(errno & 0xFF);
         if (::renameat(folderFd, temp, folderFd, target) != 0) {
