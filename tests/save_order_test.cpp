@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
@@ -43,13 +44,13 @@ struct Wraps {
 };
 Wraps g_wraps;
 
-// A temporary's random part left out: ".solfile.puz.puzzle-solver-XXXXXX" is logged as
-// ".solfile.puz.puzzle-solver-*".
+// A temporary's number and random part left out: ".solfile.puz.puzzle-solver-123-XXXXXX"
+// is logged as ".solfile.puz.puzzle-solver-*".
 constexpr char kTemporaryPrefix[] = ".solfile.puz.puzzle-solver-";
 bool IsTemporary(const char* name)
 {
     return std::strncmp(name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0 &&
-           std::strlen(name) == sizeof kTemporaryPrefix - 1 + 6;
+           std::strlen(name) >= sizeof kTemporaryPrefix - 1 + 8;
 }
 
 // One line of the log, in one write: safe in the child, whole in the pipe.
@@ -301,32 +302,39 @@ TEST_P(SaveOrderTest, AttributeThatCannotBeGivenMeansTheFileIsWrittenInPlace)
     EXPECT_NE(after.st_ino, before.st_ino);
 }
 
-// A save killed while its temporary had a name left it behind: a later save removes
-// such a name, and only where it is surely a leftover of this program's: its pattern, a
-// plain file of the user's with one link, untouched for over an hour. (The unnamed case
-// leaves no name to remove, and looks for none.)
-TEST_P(SaveOrderTest, StaleTemporariesOfThisProgramAreRemovedAndNothingElse)
+// A save killed while its temporary had a name (its helper killed between naming and
+// renaming, or on a file system without unnamed files) left it behind: a later save, of
+// either kind, removes it, knowing it for this program's by the file number its name
+// carries and by the lock no running save holds on it; and removes nothing else.
+TEST_P(SaveOrderTest, LeftoverTemporariesOfThisProgramAreRemovedAndNothingElse)
 {
-    const auto make = [](const std::string& name, bool aged) {
-        WriteWholeFile(name, "left by a killed save");
-        if (aged) {
-            const timespec times[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-        }
+    // A file named as a temporary carrying its own number.
+    const auto numbered = [](const std::string& scratch) {
+        WriteWholeFile(scratch, "left by a killed save");
+        struct stat info {};
+        EXPECT_EQ(::stat(scratch.c_str(), &info), 0);
+        const std::string name = kTemporaryPrefix + std::to_string(info.st_ino) + "-Ab12Cd";
+        EXPECT_EQ(::rename(scratch.c_str(), name.c_str()), 0);
+        return name;
     };
-    const std::string stale = std::string(kTemporaryPrefix) + "Ab12Cd";
-    make(stale, true);
-    make(std::string(kTemporaryPrefix) + "Fresh1", false);              // a save that may be running
-    make(std::string(kTemporaryPrefix) + "Linked", true);               // a second link: not ours alone
-    ASSERT_EQ(::link((std::string(kTemporaryPrefix) + "Linked").c_str(), "user-link"), 0);
-    make(std::string(kTemporaryPrefix) + "Long123", true);              // not the pattern
-    make("solfile.puz.Ab12Cd", true);                                   // a user's look-alike
-    ASSERT_EQ(::symlink("solfile.puz", (std::string(kTemporaryPrefix) + "Symlnk").c_str()), 0);
+    const std::string leftover = numbered("scratch");
+    const std::string running = numbered("scratch"); // a save of another copy still at work
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_EQ(::link(numbered("scratch").c_str(), "user-link"), 0); // a second link: not ours alone
+    WriteWholeFile(std::string(kTemporaryPrefix) + "12345-Ab12Cd", "a user's file of another number");
+    WriteWholeFile(std::string(kTemporaryPrefix) + "Ab12Cd", "a user's file in the pattern of old"); // an hour old
+    const timespec aged[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (std::string(kTemporaryPrefix) + "Ab12Cd").c_str(), aged, 0), 0);
+    WriteWholeFile("solfile.puz.Ab12Cd", "a user's look-alike");
+    struct stat file {};
+    ASSERT_EQ(::stat("solfile.puz", &file), 0);
+    ASSERT_EQ(::symlink("solfile.puz", (kTemporaryPrefix + std::to_string(file.st_ino) + "-Symlnk").c_str()), 0);
     std::vector<std::string> expected = directory.Entries();
+    expected.erase(std::find(expected.begin(), expected.end(), leftover));
     EXPECT_EQ(Save(), "");
-    if (GetParam())
-        expected.erase(std::find(expected.begin(), expected.end(), stale));
     EXPECT_EQ(directory.Entries(), expected);
+    ::close(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporary, SaveOrderTest, ::testing::Values(false, true),

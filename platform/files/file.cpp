@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -303,29 +305,56 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// A save's temporary name, hidden and marked as this program's, so that it is never a
-// user's own file: ".solfile.puz.puzzle-solver-XXXXXX".
+// A save's temporary name: hidden, marked as this program's, and carrying the number of
+// the file it names (its inode), by which a later save knows a leftover as this program's
+// own, not by its name alone: ".solfile.puz.puzzle-solver-1234567-XXXXXX".
 constexpr std::string_view kTempMark = ".puzzle-solver-";
 
-std::string TemporaryName(const std::string& target) { return "." + target + std::string(kTempMark) + RandomSuffix(); }
-
-bool IsTemporaryName(std::string_view entry, const std::string& target)
+std::string TemporaryName(const std::string& target, ino_t file)
 {
-    const std::size_t prefix = 1 + target.size() + kTempMark.size();
-    if (entry.size() != prefix + kTempSuffixLength || entry.front() != '.' ||
-        entry.substr(1, target.size()) != target || entry.substr(1 + target.size(), kTempMark.size()) != kTempMark)
-        return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return "." + target + std::string(kTempMark) + std::to_string(file) + "-" + RandomSuffix();
 }
 
-// Older than any save that could still be running.
-constexpr time_t kStaleTemporarySeconds = 3600;
+// The file number a temporary's name carries; 0 for a name that is not one.
+ino_t FileNumberInTemporaryName(std::string_view entry, const std::string& target)
+{
+    const std::size_t prefix = 1 + target.size() + kTempMark.size();
+    if (entry.size() < prefix + 2 + kTempSuffixLength || entry.front() != '.' ||
+        entry.substr(1, target.size()) != target || entry.substr(1 + target.size(), kTempMark.size()) != kTempMark ||
+        entry[entry.size() - kTempSuffixLength - 1] != '-')
+        return 0;
+    const std::string_view suffix = entry.substr(entry.size() - kTempSuffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        return 0;
+    const std::string_view number = entry.substr(prefix, entry.size() - kTempSuffixLength - 1 - prefix);
+    ino_t file = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), file);
+    return error == std::errc() && end == number.data() + number.size() ? file : 0;
+}
 
-// A save killed while its temporary had a name (on a file system without unnamed files)
-// left it beside the file: a later save removes such names, and only those: its own
-// pattern, a plain file of one link owned by this user, untouched for an hour.
-void RemoveStaleTemporaries(int folderFd, const std::string& target)
+// Whether the named entry is a temporary of this program's that no save holds: a plain
+// file of one link, the user's, whose number is the one its name carries, and whose lock
+// (every save holds one on its temporary until it is done) can be taken.
+bool IsLeftoverTemporary(int folderFd, const char* name, ino_t number)
+{
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_nlink != 1 || info.st_uid != ::geteuid() || info.st_ino != number)
+        return false;
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    const bool leftover = ::fstat(fd, &opened) == 0 && opened.st_ino == number && opened.st_dev == info.st_dev &&
+                          ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return leftover;
+}
+
+// A save killed while its temporary had a name (its helper killed between naming the new
+// file and renaming it, or on a file system without unnamed files) left it beside the
+// file: a later save removes it, and nothing else.
+void RemoveLeftoverTemporaries(int folderFd, const std::string& target)
 {
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
@@ -335,17 +364,14 @@ void RemoveStaleTemporaries(int folderFd, const std::string& target)
         ::close(listFd);
         return;
     }
-    const time_t now = ::time(nullptr);
-    std::vector<std::string> stale;
+    std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(folder)) {
-        struct stat info {};
-        if (IsTemporaryName(entry->d_name, target) &&
-            ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_nlink == 1 && info.st_uid == ::geteuid() && info.st_mtime + kStaleTemporarySeconds < now)
-            stale.emplace_back(entry->d_name);
+        const ino_t number = FileNumberInTemporaryName(entry->d_name, target);
+        if (number != 0 && IsLeftoverTemporary(folderFd, entry->d_name, number))
+            leftovers.emplace_back(entry->d_name);
     }
     ::closedir(folder);
-    for (const std::string& name : stale)
+    for (const std::string& name : leftovers)
         ::unlinkat(folderFd, name.c_str(), 0);
 }
 
@@ -533,7 +559,10 @@ CFile::Taken CFile::TakeTheName(SaveTarget& target)
 BOOL CFile::OpenTheWay(const SaveTarget& target)
 {
     bool opened = false;
-    switch (ChooseSaveWay(m_folderFd, target)) {
+    const SaveWay way = ChooseSaveWay(m_folderFd, target);
+    if (way != SaveWay::Refuse)
+        RemoveLeftoverTemporaries(m_folderFd, m_target);
+    switch (way) {
     case SaveWay::Replace:
         switch (OpenReplacement(target)) {
         case Opened::Yes: opened = true; break;
@@ -556,20 +585,13 @@ BOOL CFile::OpenTheWay(const SaveTarget& target)
 CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
 {
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // This file system has no unnamed files: a named temporary, removed on failure.
-        RemoveStaleTemporaries(m_folderFd, m_target);
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_tempName = TemporaryName(m_target);
-            m_fd = ::openat(m_folderFd, m_tempName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-            if (m_fd < 0)
-                m_tempName.clear();
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-    }
+    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        OpenNamedTemporary(); // this file system has no unnamed files
     if (m_fd < 0)
         return Opened::Failed;
+    // Held until the save is done: a later save takes a temporary whose lock it can take
+    // for a leftover of a killed one.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     // Tried before a byte is written, to choose between a new file and the old one, and
     // done again after them (CommitReplacement).
     m_oldPath = target.folder + "/" + target.name;
@@ -579,6 +601,37 @@ CFile::Opened CFile::OpenReplacement(const SaveTarget& target)
         return Opened::CannotKeep;
     m_mode = Mode::Replacing;
     return Opened::Yes;
+}
+
+// A temporary named from the start, removed on failure: made under a provisional name,
+// then, locked, given the name that carries its number. (A kill between the two leaves
+// the provisional name, which no save removes.)
+void CFile::OpenNamedTemporary()
+{
+    std::string provisional;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        provisional = TemporaryName(m_target, 0);
+        m_fd = ::openat(m_folderFd, provisional.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            return;
+    }
+    struct stat info {};
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (m_fd >= 0 && ::fstat(m_fd, &info) == 0) {
+        const std::string numbered = TemporaryName(m_target, info.st_ino);
+        // Never over another name; where the file system cannot promise that (EINVAL), a
+        // plain rename, since no other file can carry this one's number.
+        const bool renamed =
+            ::renameat2(m_folderFd, provisional.c_str(), m_folderFd, numbered.c_str(), RENAME_NOREPLACE) == 0 ||
+            (errno == EINVAL && ::renameat(m_folderFd, provisional.c_str(), m_folderFd, numbered.c_str()) == 0);
+        if (renamed) {
+            m_tempName = numbered;
+            return;
+        }
+    }
+    if (m_fd >= 0)
+        ::unlinkat(m_folderFd, provisional.c_str(), 0);
+    DiscardReplacement();
 }
 
 // The old file itself, the very one taken: the folder refuses a new file, or a new file
@@ -697,9 +750,13 @@ void CFile::CommitReplacement()
         return FlushFolder();
     }
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    struct stat made {};
+    if (::fstat(m_fd, &made) != 0)
+        Fail("Saving", std::strerror(errno));
+    const ino_t newFile = made.st_ino;
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        const std::string temp = TemporaryName(m_target);
+        const std::string temp = TemporaryName(m_target, newFile);
         error = NameAndRenameOver(m_fd, self.c_str(), m_folderFd, temp.c_str(), m_target.c_str());
     }
     if (error != 0)

@@ -61,6 +61,7 @@ private:
     Taken TakeTheName(SaveTarget& target);
     BOOL OpenTheWay(const SaveTarget& target);
     Opened OpenReplacement(const SaveTarget& target);
+    void OpenNamedTemporary();
     bool OpenInPlace(const SaveTarget& target);
     void CommitReplacement();
     void WriteInPlace();
