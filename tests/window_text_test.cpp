@@ -11,12 +11,18 @@
 #include "text_font.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
 #include <map>
 #include <utility>
 
 namespace {
+
+// A text's baseline lies the face's ascent below its top, rounded up, so that the line's
+// box holds the tops of its tallest glyphs.
+int BaselineBelowTop() { return static_cast<int>(std::ceil(QFontMetricsF(TextFont()).ascent())); }
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -85,7 +91,7 @@ TEST(TextFontTest, BlanksHaveTheFacesOwnWidth)
     {
         QPainter painter(&plain);
         painter.setFont(TextFont());
-        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), text);
+        painter.drawText(QPoint(10, 10 + BaselineBelowTop()), text);
     }
     EXPECT_EQ(surface, plain);
 }
@@ -110,7 +116,7 @@ TEST(TextFontTest, TextsFromLaidOutPiecesAreThePaintersOwn)
     QImage plain = WhiteImage({260, 20});
     QPainter painter(&plain);
     painter.setFont(TextFont());
-    const int ascent = painter.fontMetrics().ascent();
+    const int ascent = BaselineBelowTop();
     for (const std::string& text : all) {
         surface.fill(kWhite);
         {

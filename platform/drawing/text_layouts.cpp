@@ -36,8 +36,14 @@ TextLayouts& TextLayouts::OfTextFont()
     return layouts;
 }
 
+// The line's box holds every glyph's ink: the face's ascent and descent rounded up, not
+// to the nearest pixel (Qt 6.8 rounds this face's ascent of 9.47 down to 9, and the tops
+// of tall glyphs then stood above the box that wipes and shows a text).
 TextLayouts::TextLayouts(const QFont& font)
-    : m_font(font), m_ascent(QFontMetrics(font).ascent()), m_height(QFontMetrics(font).height())
+    : m_font(font),
+      m_ascent(static_cast<int>(std::ceil(QFontMetricsF(font).ascent()))),
+      m_height(std::max(QFontMetrics(font).height(),
+                        m_ascent + static_cast<int>(std::ceil(QFontMetricsF(font).descent()))))
 {
     for (auto* table : {&m_kernAfterDigit, &m_kernBeforeDigit})
         for (auto& row : *table)
