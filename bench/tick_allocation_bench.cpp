@@ -42,16 +42,3 @@ void AllocationsOfASearchTick(benchmark::State& state)
 BENCHMARK(AllocationsOfASearchTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    int qtArgc = 1;
-    char name[] = "tick_allocation_bench";
-    char* qtArgv[] = {name, nullptr};
-    QApplication toolkit(qtArgc, qtArgv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

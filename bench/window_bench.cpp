@@ -123,16 +123,3 @@ void PressDuringTheSearch(benchmark::State& state)
 BENCHMARK(PressDuringTheSearch)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    int qtArgc = 1;
-    char name[] = "window_bench";
-    char* qtArgv[] = {name, nullptr};
-    QApplication toolkit(qtArgc, qtArgv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
