@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -53,27 +53,25 @@ std::string NameOf(const std::string& path)
 }
 
 // A sticky world-writable folder (/tmp), where other users may plant names.
-bool IsSharedFolder(const std::string& folder, struct stat& folderInfo)
-{
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return true; // unknown: as careful as if it were
-    return (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
-}
+bool IsShared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0; }
 
 // The kernel's rules for shared folders, applied whether or not they are switched on
 // (fs.protected_symlinks, fs.protected_hardlinks): there, a symbolic link is followed only
 // when it belongs to the user or to the folder's owner; and a file of more than one link
-// is not used, since another user may have linked someone else's file there.
+// is not used, since another user may have linked someone else's file there. A folder
+// that cannot be looked at counts as shared.
 bool MayFollowLink(const struct stat& link, const std::string& folder)
 {
     struct stat folderInfo {};
-    return !IsSharedFolder(folder, folderInfo) || link.st_uid == ::geteuid() || link.st_uid == folderInfo.st_uid;
+    if (::stat(folder.c_str(), &folderInfo) != 0)
+        return false;
+    return !IsShared(folderInfo) || link.st_uid == ::geteuid() || link.st_uid == folderInfo.st_uid;
 }
 
 bool MayUseFile(const struct stat& file, const std::string& folder)
 {
     struct stat folderInfo {};
-    return file.st_nlink <= 1 || !IsSharedFolder(folder, folderInfo);
+    return file.st_nlink <= 1 || (::stat(folder.c_str(), &folderInfo) == 0 && !IsShared(folderInfo));
 }
 
 // Follows links from `path` to the file a plain open would reach, for a save or a read.
