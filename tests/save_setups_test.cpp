@@ -868,6 +868,51 @@ TEST(SaveCrashTest, KilledDuringSavesLeavesOneWholeFile)
 // Two copies of the program saving one file in place at once, a long path and a short
 // one, never mix them: each write and cut is whole before the other's begins, even with
 // a pause between the two.
+// Two copies of the program saving one file of one link at once, each replacing it with
+// a new file, over and over: after each round the file is one of the two, whole, with
+// nothing beside it. How many saves failed (each leaving the file as it was) is printed;
+// `--gtest_repeat` gives the figure over more saves.
+TEST(SaveCrashTest, TwoCopiesReplacingOneFileAtOnceBothSave)
+{
+    ScopedWorkingDirectory directory;
+    const std::string longBytes = NewBytes();
+    const std::string shortBytes = NewBytes().substr(0, 60);
+    WriteWholeFile("solfile.puz", shortBytes);
+    auto longPath = EngineHolding(longBytes);
+    auto shortPath = EngineHolding(shortBytes);
+    constexpr int kRounds = 10, kSavesEach = 30;
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::array<pid_t, 2> savers{};
+        for (std::size_t i = 0; i < savers.size(); ++i) {
+            savers[i] = fork();
+            ASSERT_GE(savers[i], 0);
+            if (savers[i] == 0) {
+                CRecordingDC quiet(false);
+                int notSaved = 0;
+                for (int n = 0; n < kSavesEach; ++n) {
+                    try {
+                        notSaved += (i == 0 ? longPath : shortPath)->SaveSolution(&quiet) == 1 ? 0 : 1;
+                    } catch (const CFileException&) {
+                        ++notSaved;
+                    }
+                }
+                _exit(notSaved);
+            }
+        }
+        for (pid_t saver : savers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(saver, &status, 0), saver);
+            ASSERT_TRUE(WIFEXITED(status));
+            failed += WEXITSTATUS(status);
+        }
+        const std::string left = ReadWholeFile("solfile.puz");
+        ASSERT_TRUE(left == longBytes || left == shortBytes) << "round " << round << ": " << left.size() << " bytes";
+        ASSERT_EQ(directory.Entries(), std::vector<std::string>{"solfile.puz"}) << "round " << round;
+    }
+    std::printf("two copies replacing one file: %d of %d saves failed\n", failed, 2 * kRounds * kSavesEach);
+}
+
 TEST(SaveCrashTest, TwoCopiesSavingInPlaceLeaveOneWholeFile)
 {
     ScopedWorkingDirectory directory;

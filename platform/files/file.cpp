@@ -36,6 +36,9 @@ struct SaveTarget {
 namespace {
 
 constexpr int kMaxLinkHops = 40; // as the kernel's own limit
+// How often a name is looked at again when another copy's save replaced its file between
+// the look and the taking of it.
+constexpr int kLooksAtAName = 10;
 constexpr std::size_t kTempSuffixLength = 6;
 
 std::string FolderOf(const std::string& path)
@@ -487,7 +490,7 @@ BOOL CFile::OpenForReading(const char* fileName)
     int fd = -1;
     // Another copy's save may rename a new file over the name at any moment: what the name
     // held when it was taken is what is read.
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < kLooksAtAName && fd < 0; ++attempt) {
         SaveTarget target;
         if (!ResolveTarget(fileName, target) || !target.exists || !S_ISREG(target.info.st_mode))
             return 0;
@@ -519,7 +522,7 @@ BOOL CFile::OpenForWriting(const char* fileName)
 {
     // Another copy's save may rename a new file over the name at any moment: the way is
     // chosen from the file the name holds once taken, not from an earlier look at it.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < kLooksAtAName; ++attempt) {
         SaveTarget target;
         if (!ResolveTarget(fileName, target) || (target.exists && !S_ISREG(target.info.st_mode)))
             return 0;
