@@ -543,9 +543,11 @@ BOOL CFile::OpenForWriting(const char* fileName)
 // Holds the file under the name without opening it (O_PATH), and looks at that file.
 CFile::Taken CFile::TakeTheName(SaveTarget& target)
 {
+    // A failure here is a name being replaced as it is looked up, most likely: looked at
+    // again, a bounded number of times.
     m_namedFd = ::openat(m_folderFd, m_target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (m_namedFd < 0)
-        return errno == ENOENT ? Taken::Changed : Taken::Refused;
+        return Taken::Changed;
     struct stat info {};
     if (::fstat(m_namedFd, &info) != 0)
         return Taken::Refused;
