@@ -297,6 +297,14 @@ void MakeFileWithAttributes(const fs::path& path)
     Require(AttributesOf(path).find("user:daemon:rw-") != std::string::npos, "an access control list");
 }
 
+// The user's file of `mode` in a folder of theirs, with a second link, other.puz.
+void UsersFileWithASecondLink(const fs::path& b, mode_t mode)
+{
+    MakeFolder(b / "case", kTheUser, 0755);
+    MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, mode);
+    Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
+}
+
 // Setups that both the owner and root save.
 void NobodysFileWithANote(const fs::path& b)
 {
@@ -359,11 +367,7 @@ std::vector<SaveCase> Cases()
          },
          {1, "", {}, "case/solfile.puz", fresh, kRoot, 0, 0666, 1, true, {"solfile.puz"}}},
         {"FileWithASecondHardLink", kTheUser,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kTheUser, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
-             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
-         },
+         [](const fs::path& b) { UsersFileWithASecondLink(b, 0644); },
          {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0644, 2, true, {"other.puz", "solfile.puz"}},
          std::nullopt, {kTheUsersGroup}, true},
         {"AnotherUsersFileSavedByRoot", kRoot,
@@ -522,11 +526,7 @@ std::vector<SaveCase> Cases()
          NobodysFileWithATrustedNote,
          {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0644, 1, false, {"solfile.puz"}}},
         {"FileWithASecondHardLinkSavedByRoot", kRoot,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kTheUser, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0644);
-             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
-         },
+         [](const fs::path& b) { UsersFileWithASecondLink(b, 0644); },
          {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0644, 2, true, {"other.puz", "solfile.puz"}}},
         // A second link and an access control list: only in place keeps both.
         {"FileWithASecondHardLinkAndAnAccessControlList", kTheUser,
@@ -548,11 +548,7 @@ std::vector<SaveCase> Cases()
          {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 06755, 1, false, {"solfile.puz"}},
          std::nullopt, {kTheUsersGroup}, true},
         {"FileWithTheSetuidBitAndASecondHardLink", kTheUser,
-         [](const fs::path& b) {
-             MakeFolder(b / "case", kTheUser, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 04755);
-             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
-         },
+         [](const fs::path& b) { UsersFileWithASecondLink(b, 04755); },
          {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 04755, 2, true, {"other.puz", "solfile.puz"}},
          std::nullopt, {kTheUsersGroup}, true},
         // A file capability, which only root gives and every write takes away: root's save
@@ -566,10 +562,8 @@ std::vector<SaveCase> Cases()
          {1, "", {}, "case/solfile.puz", fresh, kTheUser, kTheUsersGroup, 0755, 1, false, {"solfile.puz"}, {}, true}},
         {"FileWithACapabilityAndASecondHardLinkSavedByRoot", kRoot,
          [](const fs::path& b) {
-             MakeFolder(b / "case", kTheUser, 0755);
-             MakeFile(b / "case/solfile.puz", kOldBytes, kTheUser, kTheUsersGroup, 0755);
+             UsersFileWithASecondLink(b, 0755);
              SetCapability(b / "case/solfile.puz");
-             Require(link((b / "case/solfile.puz").c_str(), (b / "case/other.puz").c_str()) == 0, "link");
          },
          {1, "", {}, "case/other.puz", fresh, kTheUser, kTheUsersGroup, 0755, 2, true, {"other.puz", "solfile.puz"},
           {}, true}},
